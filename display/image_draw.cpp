@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "display/image.h"
 #include "display/lock_scope.h"
@@ -9,12 +10,41 @@ namespace display {
 
 namespace {
 
+// A page row and a picture row never overlap: the picture is the caller's
+// record, not a page. Sixteen bytes at a time as two words, which the
+// compiler turns into one vector operation, then eight as one word, then the
+// rest byte by byte.
+template <typename Combine>
+void combine_row(std::uint8_t* __restrict page, const std::uint8_t* __restrict picture, int count,
+                 Combine combine) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    std::uint64_t a[2];
+    std::uint64_t b[2];
+    std::memcpy(a, page + i, sizeof a);
+    std::memcpy(b, picture + i, sizeof b);
+    a[0] = combine(a[0], b[0]);
+    a[1] = combine(a[1], b[1]);
+    std::memcpy(page + i, a, sizeof a);
+  }
+  if (i + 8 <= count) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, page + i, sizeof a);
+    std::memcpy(&b, picture + i, sizeof b);
+    a = combine(a, b);
+    std::memcpy(page + i, &a, sizeof a);
+    i += 8;
+  }
+  for (; i < count; ++i) page[i] = static_cast<std::uint8_t>(combine(page[i], picture[i]));
+}
+
 void xor_row(std::uint8_t* page, const std::uint8_t* picture, int count) {
-  for (int i = 0; i < count; ++i) page[i] ^= picture[i];
+  combine_row(page, picture, count, [](std::uint64_t a, std::uint64_t b) { return a ^ b; });
 }
 
 void and_row(std::uint8_t* page, const std::uint8_t* picture, int count) {
-  for (int i = 0; i < count; ++i) page[i] &= picture[i];
+  combine_row(page, picture, count, [](std::uint64_t a, std::uint64_t b) { return a & b; });
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ ScreenRecord* open_screen_record() {
 }
 
 void mark_rows(ScreenRecord& screen, int first, int last) {
-  std::fill(screen.redraw_marks.begin() + first, screen.redraw_marks.begin() + last + 1, 1);
+  std::memset(screen.redraw_marks.data() + first, 1, static_cast<std::size_t>(last - first) + 1);
 }
 
 void mark_all_rows(ScreenRecord& screen) {
@@ -157,6 +157,11 @@ void copy_page(int source, int destination) {
   const ViewRect& view = screen->view;
   const auto copy_rows = [&] {
     const std::size_t row_bytes = static_cast<std::size_t>(view.width) * screen->bytes_per_pixel;
+    if (row_bytes == static_cast<std::size_t>(screen->pitch)) {  // whole rows: one block
+      const std::size_t offset = static_cast<std::size_t>(view.top) * screen->pitch;
+      std::memcpy(to + offset, from + offset, row_bytes * view.height);
+      return;
+    }
     for (int y = view.top; y < view.top + view.height; ++y) {
       const std::size_t offset = static_cast<std::size_t>(y) * screen->pitch;
       std::memcpy(to + offset, from + offset, row_bytes);

@@ -8,10 +8,14 @@
 #
 # Usage: window_run.sh SCENARIO PROGRAM PICTURES_FOLDER XPROBE ENDING_PICTURE [ARGUMENT]
 #
-# A whole game takes a few seconds when no key is held. Where a test needs the
-# game to last while it looks around, it holds cursor up and cursor down
-# together: the paddle stays where it is and every frame waits twice 1 ms, so
-# the ball crawls until the keys are let go.
+# A whole game lasts well under a second when no key is held: the game has no
+# frame pace. Where a test needs the game to last while it looks around, it
+# holds cursor up and cursor down together: the paddle stays where it is and
+# every frame waits twice 1 ms, so the ball crawls until the keys are let go.
+# Where the keys cannot reach the game for a while (another window has the
+# focus, or a new window has not got it yet), the test first raises the paddle
+# to the top edge, where it sends the ball back several times: the game then
+# lasts 90,000 frames or more instead of 24,206.
 set -u
 scenario=$1
 program=$2
@@ -26,6 +30,10 @@ source "$(dirname "$0")/x_session.sh"
 LOSE_MESSAGE="YOU LOST, SUCKER!!!!!!!!!!"
 PADDLE_RIGHT=202  # the paddle bar's right column
 PADDLE_START_TOP=300
+PADDLE_HEIGHT=196
+# Once the paddle's top is at or above this row, it stands in the ball's way.
+# It goes on rising for some 50 rows until the test has seen that and acted.
+PADDLE_RAISED_TOP=30
 
 # --- pieces shared by the scenarios ---------------------------------------
 
@@ -118,13 +126,31 @@ release_both() {
   timeout 10 xdotool keyup --delay 0 Up Down
 }
 
+# A window that has just got the focus counts a held key only once it is
+# pressed again; without auto-repeat, X passes on no press of a key that is
+# down already. So let go of cursor up and down and press them again.
+press_both_anew() {
+  timeout 10 xdotool keyup --delay 0 Up Down keydown --delay 0 Up Down
+}
+
+# The row under the paddle with its top at TOP turns white: it has moved down.
+wait_moved_down() {
+  "$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $(($1 + PADDLE_HEIGHT)) FFFFFF "$2"
+}
+
+# The paddle's bottom row turns black: it has moved up. This works while its
+# top is above the drawing area too.
+wait_moved_up() {
+  "$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $(($1 + PADDLE_HEIGHT - 1)) 000000 "$2"
+}
+
 # The game must be on show in WINDOW: the paddle with its top within 2 rows of
 # EXPECTED_TOP (it moves a little while the two keys go down one after the other).
 # Sets shown_top.
 check_game_shown() {
   local name=$1 expected=$2 top
   shown_top=$expected
-  "$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((expected + 10)) FFFFFF 3000 >/dev/null
+  "$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((expected + PADDLE_HEIGHT / 2)) FFFFFF 3000 >/dev/null
   snap "$window" "$name" || { fail "cannot read the window for $name"; return; }
   if top=$(paddle_top "$name"); then
     note "$name: the paddle's top is at row $top"
@@ -138,18 +164,24 @@ check_game_shown() {
 }
 
 # After Alt+Enter: the new window shows the game where it was, and the keys
-# work in it. Keys held from before the switch count only once pressed anew,
-# and the game reads the keyboard again only once the new window has become
-# active: so let go of both, hold cursor up until the paddle moves, then hold
-# both again. Sets paddle_before to where the paddle then stands.
+# work in it. Both keys are held (see focus_after_switch): let go of one until
+# the paddle moves, then hold it again. Which one keeps the paddle in the
+# ball's way: cursor down once it is high, else cursor up. Sets paddle_before
+# to where the paddle then stands.
 check_after_switch() {
   local name=$1 moved
   check_game_shown "$name" "$paddle_before"
-  release_both
-  timeout 10 xdotool keydown Up
-  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((shown_top - 1)) FFFFFF 3000)
-  [ "${moved%% *}" = shown ] || fail "$name: cursor up does not move the paddle ($moved)"
-  timeout 10 xdotool keydown Down
+  if [ "$shown_top" -lt -40 ]; then
+    timeout 10 xdotool keyup Up
+    moved=$(wait_moved_down "$shown_top" 3000)
+    [ "${moved%% *}" = shown ] || fail "$name: cursor down does not move the paddle ($moved)"
+    timeout 10 xdotool keydown Up
+  else
+    timeout 10 xdotool keyup Down
+    moved=$(wait_moved_up "$shown_top" 3000)
+    [ "${moved%% *}" = shown ] || fail "$name: cursor up does not move the paddle ($moved)"
+    timeout 10 xdotool keydown Down
+  fi
   wait_paddle_rest "$name-keys" 2000
   case $? in
     0) paddle_before=$rest_top ;;
@@ -158,15 +190,30 @@ check_after_switch() {
   esac
 }
 
-# Holds both keys and sets paddle_before to where the paddle then rests.
-slow_down() {
-  hold_both
-  wait_paddle_rest before_switch 2000
+# Holds cursor up until the paddle stands in the ball's way, then holds both
+# keys; sets paddle_before to where the paddle then rests.
+raise_paddle() {
+  local moved
+  timeout 10 xdotool keydown Up
+  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" "$PADDLE_RAISED_TOP" FFFFFF 5000)
+  [ "${moved%% *}" = shown ] || fail "holding cursor up did not raise the paddle ($moved)"
+  timeout 10 xdotool keydown Down
+  wait_paddle_rest raised 2000
   case $? in
     0) paddle_before=$rest_top ;;
     1) fail "the paddle does not stay with both keys held (row $rest_top)" ;;
-    2) fail "before Alt+Enter: $(cat "$work/paddle_problem")" ;;
+    2) fail "with the paddle raised: $(cat "$work/paddle_problem")" ;;
   esac
+  note "the paddle rests at row $paddle_before"
+}
+
+# Waits until the game's window WINDOW has the focus after Alt+Enter and
+# presses both keys anew. Until then the game cannot read them and runs at full
+# speed. X's auto-repeat must be off (no_key_repeat): it would repeat only the
+# last key pressed, and the game would see that one alone and move the paddle.
+focus_after_switch() {
+  wait_focus "$window"
+  press_both_anew
 }
 
 # Waits up to TIMEOUT_MS until two snapshots (NAME1, NAME2, ...) taken 50 ms
@@ -210,6 +257,10 @@ wait_game_window_in() {
   done
   fail "no new game window in state '$want' appeared (windows: $(game_windows | tr '\n' ' '))"
   return 1
+}
+
+no_key_repeat() {
+  "$xprobe" key-repeat off || fail "cannot switch key auto-repeat off"
 }
 
 # --- the scenarios ----------------------------------------------------------
@@ -297,7 +348,9 @@ scenario_close_request() {
   start_x 1280x1024
   start_game
   find_window || return
+  wait_focus "$window"
   wait_paddle_drawn
+  hold_both
   watch_ending
   timeout 10 wmctrl -F -c "$TITLE" || fail "wmctrl could not ask the window to close"
   # The window stays and keeps changing: the ball moves on.
@@ -308,6 +361,7 @@ scenario_close_request() {
     fail "the window went away after the close request"
   fi
   [ "$(game_windows)" = "$window" ] || fail "windows after the close request: $(game_windows | tr '\n' ' ')"
+  release_both
   check_short_ending
 }
 
@@ -315,12 +369,13 @@ scenario_close_request() {
 # the game stays in a window of the same size, centred, still showing the game.
 scenario_alt_enter_directx_window() {
   start_x 1280x1024
+  no_key_repeat
   start_game QZGFX=DirectX
   find_window || return
   local first=$window
   wait_focus "$window"
   wait_paddle_drawn
-  slow_down
+  raise_paddle
   check_window "$window" 1280 1024
   timeout 10 xdotool key alt+Return
   # The switch may make its window anew; wait for the old one to go, briefly.
@@ -329,8 +384,8 @@ scenario_alt_enter_directx_window() {
     note "Alt+Enter made a new window ($first -> $window)"
   fi
   full_screen_state "$window" && fail "the window went full screen"
+  focus_after_switch
   check_window "$window" 1280 1024
-  wait_focus "$window"
   check_after_switch after_switch
   watch_ending
   release_both
@@ -341,16 +396,18 @@ scenario_alt_enter_directx_window() {
 # screen, then back to the centred window on a second Alt+Enter.
 scenario_alt_enter_directx_full_screen() {
   start_x 800x600
+  no_key_repeat
   start_game QZGFX=DirectX
   find_window || return
   local first=$window
   wait_focus "$window"
   wait_paddle_drawn
-  slow_down
+  raise_paddle
   # The window is larger than the screen: centred, the frame at negative coordinates.
   check_window "$window" 800 600
   timeout 10 xdotool key alt+Return
   wait_game_window_in full "$first" || return
+  focus_after_switch
   local full=$window x y width height
   x=$(geometry "$window" "Absolute upper-left X")
   y=$(geometry "$window" "Absolute upper-left Y")
@@ -358,12 +415,11 @@ scenario_alt_enter_directx_full_screen() {
   height=$(geometry "$window" Height)
   note "full screen: ${width}x${height} at ($x, $y)"
   [ "$x,$y,$width,$height" = "0,0,800,600" ] || fail "full screen window ${width}x${height} at ($x, $y)"
-  wait_focus "$window"
   check_after_switch full_screen
   timeout 10 xdotool key alt+Return
   wait_game_window_in window "$full" || return
+  focus_after_switch
   check_window "$window" 800 600
-  wait_focus "$window"
   check_after_switch back_in_window
   watch_ending
   release_both
@@ -373,12 +429,13 @@ scenario_alt_enter_directx_full_screen() {
 # Alt+Enter with "GDI": its window closes and a new one opens, centred as before.
 scenario_alt_enter_gdi() {
   start_x 1280x1024
+  no_key_repeat
   start_game QZGFX=gdi
   find_window || return
   local first=$window
   wait_focus "$window"
   wait_paddle_drawn
-  slow_down
+  raise_paddle
   check_window "$window" 1280 1024
   timeout 10 xdotool key alt+Return
   local gone
@@ -387,8 +444,8 @@ scenario_alt_enter_gdi() {
   find_window "$first" || return
   note "new window $window (was $first)"
   full_screen_state "$window" && fail "the new window is full screen"
+  focus_after_switch
   check_window "$window" 1280 1024
-  wait_focus "$window"
   check_after_switch after_switch
   watch_ending
   release_both
@@ -427,9 +484,10 @@ scenario_focus_lost() {
   find_window || return
   wait_focus "$window"
   wait_paddle_drawn
+  # Up held raises the paddle into the ball's way while the focus moves.
   timeout 10 xdotool keydown Up
   local moved
-  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((PADDLE_START_TOP - 1)) FFFFFF 5000)
+  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" "$PADDLE_RAISED_TOP" FFFFFF 5000)
   [ "${moved%% *}" = shown ] || fail "holding Up did not move the paddle ($moved)"
   timeout 10 xdotool windowactivate --sync "$other"
   wait_focus "$other"
@@ -441,7 +499,7 @@ scenario_focus_lost() {
   esac
   if [ "$failures" -eq 0 ]; then
     local top=$rest_top later
-    sleep 0.3
+    sleep 0.1
     if snap "$window" unfocused_later && later=$(paddle_top unfocused_later); then
       note "with the focus elsewhere the paddle rests at row $top"
       [ "$later" = "$top" ] || fail "the paddle moved from row $top to $later with the focus elsewhere"
@@ -452,7 +510,7 @@ scenario_focus_lost() {
     # Back to the game with the key still held: it moves on.
     timeout 10 xdotool windowactivate --sync "$window"
     wait_focus "$window"
-    moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((top - 1)) FFFFFF 5000)
+    moved=$(wait_moved_up "$top" 5000)
     [ "${moved%% *}" = shown ] || fail "with the focus back the held key did not move the paddle ($moved)"
   fi
   timeout 10 xdotool keyup Up

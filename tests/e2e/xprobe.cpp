@@ -32,6 +32,8 @@
 //       column) in a snapshot and prints "TOP BOTTOM" of its rows (exit 0; TOP
 //       is negative when the bar is clipped at the top edge), or explains what
 //       is wrong with it (exit 1).
+//   xprobe key-repeat on|off
+//       Switches the X server's key auto-repeat on or off for every keyboard.
 //
 // WINDOW is a decimal or 0x-prefixed window id; NS is CLOCK_REALTIME in
 // nanoseconds, like `date +%s%N`.
@@ -513,7 +515,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: xprobe snap WINDOW OUT.ppm | wait-picture WINDOW EXPECTED.ppm TIMEOUT_MS "
                "[LAST.ppm] | wait-pixel WINDOW X Y RRGGBB TIMEOUT_MS | wait-gone WINDOW PID "
-               "TIMEOUT_MS | no-windows PID TIMEOUT_MS | paddle PICTURE.ppm\n");
+               "TIMEOUT_MS | no-windows PID TIMEOUT_MS | paddle PICTURE.ppm | key-repeat on|off\n");
   return EXIT_USAGE;
 }
 
@@ -530,9 +532,19 @@ int main(int argc, char** argv) {
     return EXIT_USAGE;
   }
   XSetErrorHandler(note_error);
-  const Window window = command == "no-windows" ? 0 : parse_window(argv[2]);
+  const bool names_window = command != "no-windows" && command != "key-repeat";
+  const Window window = names_window ? parse_window(argv[2]) : 0;
   int result = EXIT_USAGE;
-  if (command == "snap" && argc == 4) {
+  if (command == "key-repeat" && argc == 3 &&
+      (argv[2] == std::string("on") || argv[2] == std::string("off"))) {
+    if (argv[2] == std::string("on")) {
+      XAutoRepeatOn(display);
+    } else {
+      XAutoRepeatOff(display);
+    }
+    XSync(display, False);
+    result = EXIT_MATCHED;
+  } else if (command == "snap" && argc == 4) {
     result = snap(display, window, argv[3]);
   } else if (command == "wait-picture" && (argc == 5 || argc == 6)) {
     result =
