@@ -4,7 +4,7 @@
 #     LeakSanitizer, but for the runs in an X window: see below) over every
 #     test but the package and lint tests.
 #   build-tsan: ThreadSanitizer over the tests that run the window thread:
-#     window_tests, on SDL's dummy driver.
+#     window_tests and backend_faults_tests, on SDL's dummy driver.
 # Any report fails the run: UBSan stops at its first finding, the programs'
 # standard error must stay empty in the end-to-end tests, and a sanitizer's
 # exit status fails a unit test.
@@ -48,11 +48,11 @@ for kind in "${kinds[@]}"; do
       folder=$top/build-tsan
       echo "== ThreadSanitizer in $folder" >&2
       configure "$folder" "-fsanitize=thread"
-      cmake --build "$folder" -j"$jobs" --target window_tests >/dev/null
+      cmake --build "$folder" -j"$jobs" --target window_tests backend_faults_tests >/dev/null
       # The window threads on SDL's dummy driver. The end-to-end runs are left
       # out: under ThreadSanitizer the game thread runs about 15 times slower
       # and no longer ends within their timeouts.
-      (cd "$folder/tests" && ./window_tests --gtest_brief=1)
+      (cd "$folder/tests" && ./window_tests --gtest_brief=1 && ./backend_faults_tests --gtest_brief=1)
       ;;
     *)
       echo "usage: tools/sanitize.sh [asan|tsan]..." >&2

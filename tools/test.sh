@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds paddleball with warnings as errors and runs the whole test suite.
-# With --all, then also the sanitizer builds of the suite (tools/sanitize.sh)
-# and each fuzz target for FUZZ_SECONDS (tools/fuzz.sh, 60 s by default).
-# Usage: tools/test.sh [--all]
+# Builds paddleball with warnings as errors and runs the whole test suite: the
+# unit, end-to-end, package and lint tests, then the sanitizer builds of the
+# suite (tools/sanitize.sh) and each fuzz target for FUZZ_SECONDS
+# (tools/fuzz.sh, 60 s by default).
+# With --quick, only the first part: the build and its CTest suite.
+# Usage: tools/test.sh [--quick]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-all=false
-[ "${1:-}" = --all ] && all=true
+quick=false
+[ "${1:-}" = --quick ] && quick=true
 "$top/tools/setup.sh" -DPADDLEBALL_WERROR=ON
-cd "$top/build"
-ctest --output-on-failure -j"$(nproc)"
-if $all; then
-  "$top/tools/sanitize.sh"
-  "$top/tools/fuzz.sh" "${FUZZ_SECONDS:-60}"
-fi
+(cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
+$quick && exit 0
+"$top/tools/sanitize.sh"
+"$top/tools/fuzz.sh" "${FUZZ_SECONDS:-60}"

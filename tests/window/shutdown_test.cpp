@@ -1,9 +1,11 @@
 // The program's end while a window thread runs, and many opens and closes of
-// the screen: end_program during the window thread's pause and while it is
-// inside its cycle holding the display lock must close the window, end the
-// thread and exit with the code given; thousands of opens and closes on the
-// null and dummy back-ends must not deadlock, and leave nothing behind (the
-// sanitizer build, tools/sanitize.sh, checks for leaks at exit).
+// the screen: end_program during the window thread's pause, while it is inside
+// its cycle holding the display lock, and while it is inside a switch between
+// window and full screen must close the window, end the thread and exit with
+// the code given; thousands of opens and closes on the null and dummy
+// back-ends must not deadlock, and leave nothing behind (the sanitizer build,
+// tools/sanitize.sh, checks for leaks at exit).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,14 +28,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A back-end with no window whose present can be held up: it reports that the
-// window thread is inside its cycle, then stays there for `stay`.
+// A back-end with no window whose present, and whose open during a switch
+// between window and full screen, can be held up: it reports that the window
+// thread is inside its cycle or inside the switch, then stays there for `stay`.
 struct SlowBackend final : window::WindowBackend {
   static inline std::atomic<int> presents{0};
+  static inline std::atomic<int> opens{0};
   static inline std::atomic<bool> inside{false};
+  static inline std::atomic<bool> switching{false};
   static inline std::chrono::milliseconds stay{0};
 
-  bool open(const window::WindowSettings&) override { return true; }
+  bool open(const window::WindowSettings&) override {
+    if (++opens > 1) {  // a switch: the first open is the start
+      switching = true;
+      std::this_thread::sleep_for(stay);
+    }
+    return true;
+  }
   void close() override { std::fputs("window closed\n", stderr); }
   std::uint32_t window_id() const override { return 0; }
   bool full_screen() const override { return false; }
@@ -75,37 +86,60 @@ void watch_for_hang() {
   }).detach();
 }
 
+enum class Moment { pause, cycle, switch_mode };
+
+// Asks the window thread to switch between window and full screen, as Alt+Enter does.
+void press_alt_enter() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_RETURN;
+  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  event.key.keysym.mod = KMOD_LALT;
+  SDL_PushEvent(&event);
+}
+
 struct EndCase {
   const char* name;
-  std::chrono::milliseconds stay;  // how long each present takes
-  bool inside_cycle;               // end while the window thread is inside present
+  std::chrono::milliseconds stay;  // how long each present or switch takes
+  Moment moment;                   // where the window thread is at the end
   int code;
+  const char* closes;  // what the back-end reports
 };
 
 class EndWhileWindowRuns : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(EndWhileWindowRuns, ClosesTheWindowOnceAndExitsWithTheCode) {
+TEST_P(EndWhileWindowRuns, ClosesTheWindowAndExitsWithTheCode) {
   const EndCase& c = GetParam();
   EXPECT_EXIT(
       {
         SlowBackend::stay = c.stay;
         open_slow_screen();
         while (SlowBackend::presents < 2) std::this_thread::sleep_for(1ms);
-        if (c.inside_cycle) {
-          while (!SlowBackend::inside) std::this_thread::yield();
-        } else {
-          while (SlowBackend::inside) std::this_thread::yield();
+        switch (c.moment) {
+          case Moment::pause:
+            while (SlowBackend::inside) std::this_thread::yield();
+            break;
+          case Moment::cycle:
+            while (!SlowBackend::inside) std::this_thread::yield();
+            break;
+          case Moment::switch_mode:
+            press_alt_enter();
+            while (!SlowBackend::switching) std::this_thread::yield();
+            break;
         }
         watch_for_hang();
         game::end_program(c.code);
       },
-      ::testing::ExitedWithCode(c.code), "^window closed\n$");
+      ::testing::ExitedWithCode(c.code), c.closes);
 }
 
+// A switch closes the window before it makes the new one.
 const EndCase END_CASES[] = {
-    {"DuringThePause", 0ms, false, 0},
-    {"InsideTheCycleHoldingTheLock", 100ms, true, 3},
-    {"InsideALongCycle", 500ms, true, 42},
+    {"DuringThePause", 0ms, Moment::pause, 0, "^window closed\n$"},
+    {"InsideTheCycleHoldingTheLock", 100ms, Moment::cycle, 3, "^window closed\n$"},
+    {"InsideALongCycle", 500ms, Moment::cycle, 42, "^window closed\n$"},
+    {"InsideASwitch", 300ms, Moment::switch_mode, 7, "^window closed\nwindow closed\n$"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndWhileWindowRuns, ::testing::ValuesIn(END_CASES),
