@@ -16,6 +16,7 @@
 #include "bench/game_frames.h"
 #include "display/palette.h"
 #include "display/screen.h"
+#include "window/convert_indices.h"
 #include "window/directx_backend.h"
 #include "window/gdi_backend.h"
 #include "window/null_backend.h"

@@ -1,8 +1,8 @@
 #include "window/gdi_backend.h"
 
+#include "window/convert_indices.h"
 #include "window/scancodes.h"
 #include "window/sdl_window.h"
-#include "window/sent_rows.h"
 #include "window/window_thread.h"
 
 namespace window {

@@ -31,23 +31,4 @@ void present_changed_rows(WindowBackend& backend, SentRows& sent, display::Scree
   std::memset(screen.redraw_marks.data(), 0, screen.redraw_marks.size());
 }
 
-void convert_indices(const std::uint8_t* __restrict indices, std::uint32_t* __restrict pixels,
-                     const std::uint32_t* __restrict table, int count) {
-  int x = 0;
-  // Eight indices per load; the lookups are independent of one another.
-  for (; x + 8 <= count; x += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, indices + x, sizeof eight);
-    pixels[x] = table[eight & 0xFF];
-    pixels[x + 1] = table[(eight >> 8) & 0xFF];
-    pixels[x + 2] = table[(eight >> 16) & 0xFF];
-    pixels[x + 3] = table[(eight >> 24) & 0xFF];
-    pixels[x + 4] = table[(eight >> 32) & 0xFF];
-    pixels[x + 5] = table[(eight >> 40) & 0xFF];
-    pixels[x + 6] = table[(eight >> 48) & 0xFF];
-    pixels[x + 7] = table[eight >> 56];
-  }
-  for (; x < count; ++x) pixels[x] = table[indices[x]];
-}
-
 }  // namespace window

@@ -33,8 +33,4 @@ class SentRows {
 // the back-end show them and clears all marks.
 void present_changed_rows(WindowBackend& backend, SentRows& sent, display::ScreenRecord& screen);
 
-// Converts count palette indices into 32-bit pixels through table.
-void convert_indices(const std::uint8_t* indices, std::uint32_t* pixels, const std::uint32_t* table,
-                     int count);
-
 }  // namespace window
