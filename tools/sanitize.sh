@@ -4,7 +4,8 @@
 #     LeakSanitizer, but for the runs in an X window: see below) over every
 #     test but the package and lint tests.
 #   build-tsan: ThreadSanitizer over the tests that run the window thread:
-#     window_tests and backend_faults_tests, on SDL's dummy driver.
+#     window_tests and backend_faults_tests, on SDL's dummy driver; then whole
+#     games with the "GDI" and "DirectX" windows on an Xvfb server.
 # Any report fails the run: UBSan stops at its first finding, the programs'
 # standard error must stay empty in the end-to-end tests, and a sanitizer's
 # exit status fails a unit test.
@@ -48,11 +49,25 @@ for kind in "${kinds[@]}"; do
       folder=$top/build-tsan
       echo "== ThreadSanitizer in $folder" >&2
       configure "$folder" "-fsanitize=thread"
-      cmake --build "$folder" -j"$jobs" --target window_tests backend_faults_tests >/dev/null
+      cmake --build "$folder" -j"$jobs" --target window_tests backend_faults_tests paddleball >/dev/null
       # The window threads on SDL's dummy driver. The end-to-end runs are left
       # out: under ThreadSanitizer the game thread runs about 15 times slower
-      # and no longer ends within their timeouts.
+      # and their key-driven checks no longer keep pace.
       (cd "$folder/tests" && ./window_tests --gtest_brief=1 && ./backend_faults_tests --gtest_brief=1)
+      # Whole games in a real X window, no key pressed: the game thread draws
+      # under the display lock while the window thread presents, then the
+      # 5 s ending and the shutdown. A report fails the game and shows here.
+      for backend in gdi DirectX; do
+        echo "game in a $backend window under ThreadSanitizer" >&2
+        (cd "$folder" && QZGFX=$backend timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" \
+          ./paddleball) 2>"$folder/game-$backend.err" ||
+          { cat "$folder/game-$backend.err" >&2; echo "the game failed under ThreadSanitizer" >&2; exit 1; }
+        if [ -s "$folder/game-$backend.err" ]; then
+          cat "$folder/game-$backend.err" >&2
+          echo "the game wrote to standard error under ThreadSanitizer" >&2
+          exit 1
+        fi
+      done
       ;;
     *)
       echo "usage: tools/sanitize.sh [asan|tsan]..." >&2

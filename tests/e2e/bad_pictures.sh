@@ -52,8 +52,15 @@ make_bad() {
     directory) rm "$file" && mkdir "$file" ;;
     unreadable)
       chmod 000 "$file"
-      # Root reads it anyway: there is no unreadable file to try then.
-      if head -c1 "$file" >/dev/null 2>&1; then return 2; fi
+      # Root reads any file: the game then plays as the user nobody, for whom
+      # it is unreadable; the folders above it are opened for that user.
+      if head -c1 "$file" >/dev/null 2>&1; then
+        id nobody >/dev/null 2>&1 || return 2
+        chmod a+x "$top_work" "$dir/.." "$dir"
+        setpriv --reuid=nobody --regid=nogroup --clear-groups head -c1 "$file" >/dev/null 2>&1 &&
+          return 2
+        touch "$dir/../as_nobody"
+      fi
       ;;
     dump_too_long) raw_dump "$file" 30144 30144 ;;
     dump_length_huge) raw_dump "$file" 4294967295 64 ;;
@@ -79,7 +86,9 @@ play_null() {
   local run=$dir/run status start elapsed_ms problems=""
   (cd "$run" && find . -exec stat -c '%n %s %a %Y' {} + | sort) >"$dir/before"
   start=$(date +%s%N)
-  (cd "$run" && QZGFX=null timeout 60 "$program" >"$dir/out" 2>"$dir/err" </dev/null)
+  local as_user=()
+  [ -e "$dir/as_nobody" ] && as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  (cd "$run" && QZGFX=null timeout 60 "${as_user[@]}" "$program" >"$dir/out" 2>"$dir/err" </dev/null)
   status=$?
   elapsed_ms=$((($(date +%s%N) - start) / 1000000))
   (cd "$run" && find . -exec stat -c '%n %s %a %Y' {} + | sort) >"$dir/after"
@@ -93,7 +102,7 @@ play_null() {
   if [ -n "$problems" ]; then
     echo "FAIL $name $kind:$problems" >"$dir/outcome"
   else
-    echo "ok   $name $kind: exit 0 after ${elapsed_ms} ms, quiet" >"$dir/outcome"
+    echo "ok   $name $kind: exit 0 after ${elapsed_ms} ms, quiet${as_user:+ (as nobody)}" >"$dir/outcome"
   fi
 }
 
@@ -109,7 +118,7 @@ for name in "${NAMES[@]}"; do
     case $? in
       0) cases+=("$dir|$name|$kind") ;;
       2)
-        echo "skip $name $kind: running as root, which reads a file of mode 000"
+        echo "skip $name $kind: no user here for whom a file of mode 000 is unreadable"
         skipped=$((skipped + 1))
         ;;
       *) echo "FAIL $name $kind: cannot make the bad file"; failures=$((failures + 1)) ;;

@@ -32,7 +32,8 @@ PADDLE_RIGHT=202  # the paddle bar's right column
 PADDLE_START_TOP=300
 PADDLE_HEIGHT=196
 # Once the paddle's top is at or above this row, it stands in the ball's way.
-# It goes on rising for some 50 rows until the test has seen that and acted.
+# It goes on rising for some 50 rows until the test has seen that and acted;
+# much higher, and the ball passes below it.
 PADDLE_RAISED_TOP=30
 
 # --- pieces shared by the scenarios ---------------------------------------
@@ -163,14 +164,12 @@ check_game_shown() {
   fi
 }
 
-# After Alt+Enter: the new window shows the game where it was, and the keys
-# work in it. Both keys are held (see focus_after_switch): let go of one until
-# the paddle moves, then hold it again. Which one keeps the paddle in the
-# ball's way: cursor down once it is high, else cursor up. Sets paddle_before
-# to where the paddle then stands.
+# After Alt+Enter, once focus_after_switch has run: the keys work in the new
+# window. Both keys are held: let go of one until the paddle moves, then hold
+# it again. Which one keeps the paddle in the ball's way: cursor down once it
+# is high, else cursor up. Sets paddle_before to where the paddle then stands.
 check_after_switch() {
   local name=$1 moved
-  check_game_shown "$name" "$paddle_before"
   if [ "$shown_top" -lt -40 ]; then
     timeout 10 xdotool keyup Up
     moved=$(wait_moved_down "$shown_top" 3000)
@@ -190,30 +189,49 @@ check_after_switch() {
   esac
 }
 
-# Holds cursor up until the paddle stands in the ball's way, then holds both
-# keys; sets paddle_before to where the paddle then rests.
+# Raises the paddle until it stands in the ball's way (its top at or above
+# PADDLE_RAISED_TOP), then holds both keys; sets paddle_before to where the
+# paddle then rests. It holds both keys and lets go of cursor down for short
+# bursts, timed by xdotool itself: the paddle rises at most some 50 rows a
+# burst however busy the machine, so it cannot rise so far that the ball
+# passes below it.
 raise_paddle() {
-  local moved
-  timeout 10 xdotool keydown Up
-  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" "$PADDLE_RAISED_TOP" FFFFFF 5000)
-  [ "${moved%% *}" = shown ] || fail "holding cursor up did not raise the paddle ($moved)"
-  timeout 10 xdotool keydown Down
-  wait_paddle_rest raised 2000
-  case $? in
-    0) paddle_before=$rest_top ;;
-    1) fail "the paddle does not stay with both keys held (row $rest_top)" ;;
-    2) fail "with the paddle raised: $(cat "$work/paddle_problem")" ;;
-  esac
-  note "the paddle rests at row $paddle_before"
+  local bursts=0
+  hold_both
+  while :; do
+    wait_paddle_rest "raised$bursts-" 2000
+    case $? in
+      1) fail "the paddle does not stay with both keys held (row $rest_top)"; return ;;
+      2) fail "with the paddle rising: $(cat "$work/paddle_problem")"; return ;;
+    esac
+    [ "$rest_top" -gt "$PADDLE_RAISED_TOP" ] || break
+    bursts=$((bursts + 1))
+    [ "$bursts" -le 40 ] || { fail "holding cursor up did not raise the paddle (row $rest_top)"; return; }
+    timeout 10 xdotool keyup Down sleep 0.04 keydown Down
+  done
+  paddle_before=$rest_top
+  note "the paddle rests at row $paddle_before after $bursts bursts"
 }
 
-# Waits until the game's window WINDOW has the focus after Alt+Enter and
-# presses both keys anew. Until then the game cannot read them and runs at full
-# speed. X's auto-repeat must be off (no_key_repeat): it would repeat only the
-# last key pressed, and the game would see that one alone and move the paddle.
+# After Alt+Enter: waits until the game's window has the focus, checks that
+# it shows the game where it was, and presses both keys anew; then sets
+# shown_top to where the paddle rests. Until the focus comes the game cannot
+# read the keys and runs at full speed. Pressing anew moves the paddle a few
+# rows on a busy machine (for a moment only the key pressed first is down),
+# which is why the game is looked at before. X's auto-repeat must be off
+# (no_key_repeat): it would repeat only the last key pressed, and the game
+# would see that one alone and move the paddle.
 focus_after_switch() {
+  local name=$1
   wait_focus "$window"
+  check_game_shown "$name" "$paddle_before"
   press_both_anew
+  wait_paddle_rest "$name-pressed" 2000
+  case $? in
+    0) shown_top=$rest_top ;;
+    1) fail "$name: the paddle does not stay with both keys pressed anew (row $rest_top)" ;;
+    2) fail "$name: $(cat "$work/paddle_problem")" ;;
+  esac
 }
 
 # Waits up to TIMEOUT_MS until two snapshots (NAME1, NAME2, ...) taken 50 ms
@@ -384,7 +402,7 @@ scenario_alt_enter_directx_window() {
     note "Alt+Enter made a new window ($first -> $window)"
   fi
   full_screen_state "$window" && fail "the window went full screen"
-  focus_after_switch
+  focus_after_switch after_switch
   check_window "$window" 1280 1024
   check_after_switch after_switch
   watch_ending
@@ -407,7 +425,7 @@ scenario_alt_enter_directx_full_screen() {
   check_window "$window" 800 600
   timeout 10 xdotool key alt+Return
   wait_game_window_in full "$first" || return
-  focus_after_switch
+  focus_after_switch full_screen
   local full=$window x y width height
   x=$(geometry "$window" "Absolute upper-left X")
   y=$(geometry "$window" "Absolute upper-left Y")
@@ -418,7 +436,7 @@ scenario_alt_enter_directx_full_screen() {
   check_after_switch full_screen
   timeout 10 xdotool key alt+Return
   wait_game_window_in window "$full" || return
-  focus_after_switch
+  focus_after_switch back_in_window
   check_window "$window" 800 600
   check_after_switch back_in_window
   watch_ending
@@ -444,7 +462,7 @@ scenario_alt_enter_gdi() {
   find_window "$first" || return
   note "new window $window (was $first)"
   full_screen_state "$window" && fail "the new window is full screen"
-  focus_after_switch
+  focus_after_switch after_switch
   check_window "$window" 1280 1024
   check_after_switch after_switch
   watch_ending
@@ -476,10 +494,16 @@ scenario_no_display() {
 scenario_focus_lost() {
   start_x 1280x1024
   xmessage -geometry +0+0 "another window" >"$work/xmessage.log" 2>&1 &
-  extra_pids+=("$!")
-  local other
-  other=$(timeout 10 xdotool search --sync --onlyvisible --class Xmessage | head -n1)
-  [ -n "$other" ] || { fail "xmessage did not show"; return; }
+  local xmessage_pid=$!
+  extra_pids+=("$xmessage_pid")
+  # Asked anew each time: xdotool's own --sync wait has been seen to miss it.
+  local other=""
+  find_other() {
+    other=$(timeout 10 xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
+    [ -n "$other" ]
+  }
+  wait_until 30000 find_other ||
+    { fail "xmessage did not show ($(alive "$xmessage_pid" && echo running || echo ended))"; return; }
   start_game
   find_window || return
   wait_focus "$window"

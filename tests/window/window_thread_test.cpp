@@ -36,6 +36,10 @@ using Starter = std::unique_ptr<display::DisplayLink> (*)(const display::Display
 // window thread needs only a few of them.
 constexpr auto PATIENCE = 5s;
 
+// How long a step may take before the watchdog calls it hung: fifty opens
+// under ThreadSanitizer on a busy machine take several seconds.
+constexpr auto HANG_LIMIT = 60s;
+
 // Sets or unsets environment variables for one test, and puts them back.
 class EnvironmentScope {
  public:
@@ -86,7 +90,7 @@ class Watchdog {
  private:
   void watch() {
     std::unique_lock lock(mutex_);
-    if (!woken_.wait_for(lock, 2 * PATIENCE, [this] { return done_; })) {
+    if (!woken_.wait_for(lock, HANG_LIMIT, [this] { return done_; })) {
       std::fprintf(stderr, "window thread test hung: %s\n", step_);
       std::abort();
     }
