@@ -12,6 +12,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/screen.h"
@@ -95,6 +96,9 @@ class BackendFaults : public ::testing::TestWithParam<FaultCase> {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     alarm(60);  // a start that hangs ends the test program
     record = {};
+    // A sanitizer's runtime may start a thread of its own at the first thread
+    // start of the process: let that happen before counting.
+    std::thread([] {}).join();
     record.threads_before = thread_count();
     const FaultCase& c = GetParam();
     sdl_faults::inject(c.faults);
