@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/game_frames.h"
@@ -222,6 +224,37 @@ void directx_steps(benchmark::State& state, const char* driver, bool upload) {
   window::stop_sdl_video();
 }
 
+// What "GDI" waits for in a game cycle under Xvfb: SDL's update of a 53-row
+// band of the window surface (the rows a ball crosses between two cycles),
+// which ends by waiting for the X server. Sent back to back, the server is
+// busy and answers at once; after the 10 ms of a cycle's pause it has gone
+// idle, and the wait includes waking it up.
+void surface_update(benchmark::State& state, std::chrono::microseconds idle) {
+  if (!use_driver("x11")) return state.SkipWithError("no X display");
+  if (!window::start_sdl_video()) return state.SkipWithError("no SDL video");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Window* window = SDL_CreateWindow("paddleball bench", 0, 0, WIDTH, HEIGHT, 0);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface != nullptr) {
+    const SDL_Rect band{0, 300, WIDTH, 53};
+    std::uint8_t shade = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(idle);
+      SDL_FillRect(surface, &band, shade++);
+      SDL_Event event;
+      while (SDL_PollEvent(&event)) {
+      }
+      state.ResumeTiming();
+      SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
+  } else {
+    state.SkipWithError("no window surface");
+  }
+  if (window) SDL_DestroyWindow(window);
+  window::stop_sdl_video();
+}
+
 double seconds_of(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
@@ -284,6 +317,13 @@ const int REGISTERED = [] {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("directx_steps/x11/copy_and_present", directx_steps, "x11", false)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("surface_update/x11/53_rows/back_to_back", surface_update,
+                               std::chrono::microseconds(0))
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("surface_update/x11/53_rows/after_10ms_idle", surface_update,
+                               std::chrono::microseconds(10000))
+      ->Unit(benchmark::kMicrosecond)
+      ->Iterations(200);
   for (const char* backend : {"DirectX", "GDI"}) {
     benchmark::RegisterBenchmark((std::string("game/") + backend + "/x11/24206_frames").c_str(),
                                  game_in_window, backend)

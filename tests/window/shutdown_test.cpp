@@ -18,6 +18,7 @@
 #include "display/display_link.h"
 #include "display/screen.h"
 #include "game/program.h"
+#include "tests/window/alt_return_event.h"
 #include "window/backend.h"
 #include "window/directx_backend.h"
 #include "window/gdi_backend.h"
@@ -90,12 +91,7 @@ enum class Moment { pause, cycle, switch_mode };
 
 // Asks the window thread to switch between window and full screen, as Alt+Enter does.
 void press_alt_enter() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = SDLK_RETURN;
-  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  event.key.keysym.mod = KMOD_LALT;
+  SDL_Event event = testing_support::alt_return_event();
   SDL_PushEvent(&event);
 }
 

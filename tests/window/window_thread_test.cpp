@@ -21,6 +21,7 @@
 
 #include "display/display_link.h"
 #include "display/screen.h"
+#include "tests/window/alt_return_event.h"
 #include "window/backend.h"
 #include "window/directx_backend.h"
 #include "window/gdi_backend.h"
@@ -363,16 +364,6 @@ SDL_Event pushed_quit() {
   return event;
 }
 
-SDL_Event pushed_alt_return() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  event.key.keysym.sym = SDLK_RETURN;
-  event.key.keysym.mod = KMOD_LALT;
-  return event;
-}
-
 class WindowCycleTest : public WindowThreadTest {
  protected:
   bool start(int flags = 0) {
@@ -536,7 +527,7 @@ TEST_F(WindowCycleTest, AltEnterSwitchesOrFallsBack) {
     }
     ASSERT_TRUE(start(c.flags));
     ASSERT_TRUE(eventually(*link, [&] { return no_marks(bare.screen); }));
-    ASSERT_TRUE(feed({pushed_alt_return()}));
+    ASSERT_TRUE(feed({testing_support::alt_return_event()}));
     {
       link->lock();
       std::lock_guard lock(log.mutex);
@@ -562,7 +553,8 @@ TEST_F(WindowCycleTest, AltEnterSwitchesOrFallsBack) {
 TEST_F(WindowCycleTest, NoSwitchFlagKeepsTheWindow) {
   Watchdog watchdog("no switch");
   ASSERT_TRUE(start(display::FLAG_NO_SWITCH));
-  ASSERT_TRUE(feed({pushed_alt_return(), pushed_window_event(SDL_WINDOWEVENT_MAXIMIZED)}));
+  ASSERT_TRUE(
+      feed({testing_support::alt_return_event(), pushed_window_event(SDL_WINDOWEVENT_MAXIMIZED)}));
   std::lock_guard lock(log.mutex);
   EXPECT_EQ(log.opens, std::vector<int>{display::FLAG_NO_SWITCH});
   EXPECT_EQ(log.closes, 0);
