@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -47,7 +48,13 @@ std::string what_is_left() {
   if (alive.textures != 0) left += " textures=" + std::to_string(alive.textures);
   if (alive.palettes != 0) left += " palettes=" + std::to_string(alive.palettes);
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) left += " SDL video";
-  const int threads = thread_count();
+  // A joined thread may still be listed for a moment while the kernel lets
+  // it go; one left running stays.
+  int threads = thread_count();
+  for (int wait_ms = 0; threads != record.threads_before && wait_ms < 2000; ++wait_ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    threads = thread_count();
+  }
   if (threads != record.threads_before) left += " threads=" + std::to_string(threads);
   return left;
 }
