@@ -38,7 +38,8 @@ void write_image_header(std::span<std::uint8_t> record, int width, int height);
 int load_image(const char* file_name, std::span<std::uint8_t> destination);
 
 // Combines the whole record into the work page at (x, y), clipped to the page,
-// by XOR (5) or AND (3). Never reads past the record's span.
+// by XOR (5) or AND (3). Never reads past the record's span. The record is the
+// caller's own buffer, never a page of the screen.
 int put_image(float x, float y, std::span<const std::uint8_t> image, int mode);
 
 // A coordinate as put_image places it: rounded half away from zero.

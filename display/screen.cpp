@@ -162,8 +162,9 @@ void copy_page(int source, int destination) {
       std::memcpy(to + offset, from + offset, row_bytes * view.height);
       return;
     }
+    const std::size_t left = static_cast<std::size_t>(view.left) * screen->bytes_per_pixel;
     for (int y = view.top; y < view.top + view.height; ++y) {
-      const std::size_t offset = static_cast<std::size_t>(y) * screen->pitch;
+      const std::size_t offset = static_cast<std::size_t>(y) * screen->pitch + left;
       std::memcpy(to + offset, from + offset, row_bytes);
     }
   };

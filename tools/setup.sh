@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # manager and X tools to drive and photograph the real window; the Debian
 # package tools; the formatter and the static checker.
 "$top/tools/install-packages.sh" cmake make g++ pkg-config libsdl2-dev libgtest-dev \
-  xvfb openbox xdotool wmctrl x11-utils imagemagick libx11-dev \
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev \
   dpkg-dev desktop-file-utils clang-format clang-tidy libbenchmark-dev
 
 cmake -S "$top" -B "$top/build" "$@" >&2

@@ -8,7 +8,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 quick=false
-[ "${1:-}" = --quick ] && quick=true
+case "${1:-}" in
+  "") ;;
+  --quick) quick=true ;;
+  *) echo "usage: tools/test.sh [--quick]" >&2; exit 2 ;;
+esac
 "$top/tools/setup.sh" -DPADDLEBALL_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
 $quick && exit 0

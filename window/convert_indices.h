@@ -11,8 +11,8 @@ namespace window {
 void convert_indices(const std::uint8_t* indices, std::uint32_t* pixels, const std::uint32_t* table,
                      int count);
 
-// The two ways convert_indices may take, for tests and benchmarks. The AVX2
-// one runs only where avx2_supported() is true.
+// The two ways convert_indices may take, for tests and benchmarks. Call the
+// AVX2 one only where avx2_supported() is true.
 void convert_indices_portable(const std::uint8_t* indices, std::uint32_t* pixels,
                               const std::uint32_t* table, int count);
 void convert_indices_avx2(const std::uint8_t* indices, std::uint32_t* pixels,

@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/image.h"
@@ -322,6 +323,56 @@ TEST_P(PutImageRasterTest, CombinesEachIndexByte) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, PutImageRasterTest, ::testing::ValuesIn(RASTERS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Rows of every width around the 8- and 16-byte steps of the row combining,
+// whole on the page and cut by its left and right edges, combined byte by
+// byte over a background with no runs.
+struct RowWidth {
+  int width;
+  int x;  // where the picture's left column goes
+};
+
+class PutImageRowWidthTest : public PutImageTest,
+                             public ::testing::WithParamInterface<std::tuple<RowWidth, int>> {};
+
+TEST_P(PutImageRowWidthTest, CombinesEveryByteOfEveryRow) {
+  const auto [row, mode] = GetParam();
+  constexpr int HEIGHT = 3;
+  constexpr int TOP = 40;
+  fill_pattern(0);
+  Bytes expected = page_bytes(0);
+  const Bytes image = numbered_picture(row.width, HEIGHT);
+
+  EXPECT_EQ(display::put_image(static_cast<float>(row.x), TOP, image, mode), 0);
+
+  for (int r = 0; r < HEIGHT; ++r) {
+    for (int c = 0; c < row.width; ++c) {
+      const int x = row.x + c;
+      if (x < 0 || x >= PAGE_WIDTH) continue;
+      std::uint8_t& byte = expected[(TOP + r) * PAGE_WIDTH + x];
+      const std::uint8_t ink = numbered(row.width, c, r);
+      byte = mode == XOR ? byte ^ ink : byte & ink;
+    }
+  }
+  EXPECT_EQ(differences(0, expected), "");
+}
+
+const RowWidth ROW_WIDTHS[] = {
+    {1, 10},  {7, 10},   {8, 10},   {9, 10},   {15, 10},   {16, 10}, {17, 10},
+    {24, 11}, {25, 13},  {33, 10},  {40, 10},  {153, 10},  {800, 0}, {33, -5},
+    {33, -9}, {33, -17}, {25, 780}, {33, 790}, {153, 700},
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, PutImageRowWidthTest,
+                         ::testing::Combine(::testing::ValuesIn(ROW_WIDTHS),
+                                            ::testing::Values(XOR, AND)),
+                         [](const auto& info) {
+                           const RowWidth& row = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param) == XOR ? "Xor" : "And") +
+                                  std::to_string(row.width) + "At" +
+                                  (row.x < 0 ? "Minus" + std::to_string(-row.x)
+                                             : std::to_string(row.x));
+                         });
 
 TEST_F(PutImageTest, XorTwiceRestoresThePage) {
   const struct { float x, y; } places[] = {{10, 20}, {-1, 598}, {797.4f, -1.6f}};

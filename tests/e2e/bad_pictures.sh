@@ -53,12 +53,14 @@ make_bad() {
     unreadable)
       chmod 000 "$file"
       # Root reads any file: the game then plays as the user nobody, for whom
-      # it is unreadable; the folders above it are opened for that user.
+      # it is unreadable. The folders and the other pictures are opened for
+      # that user; the case is skipped where nobody cannot run the game.
       if head -c1 "$file" >/dev/null 2>&1; then
-        id nobody >/dev/null 2>&1 || return 2
+        local nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
         chmod a+x "$top_work" "$dir/.." "$dir"
-        setpriv --reuid=nobody --regid=nogroup --clear-groups head -c1 "$file" >/dev/null 2>&1 &&
-          return 2
+        find "$dir" -name '*.bmp' ! -name "$name" -exec chmod a+r {} +
+        "${nobody[@]}" test -x "$program" 2>/dev/null || return 2
+        "${nobody[@]}" head -c1 "$file" >/dev/null 2>&1 && return 2
         touch "$dir/../as_nobody"
       fi
       ;;

@@ -146,8 +146,8 @@ wait_moved_up() {
 }
 
 # The game must be on show in WINDOW: the paddle with its top within 2 rows of
-# EXPECTED_TOP (it moves a little while the two keys go down one after the other).
-# Sets shown_top.
+# EXPECTED_TOP (with both keys held a frame may be shown between its two key
+# steps). Sets shown_top.
 check_game_shown() {
   local name=$1 expected=$2 top
   shown_top=$expected
@@ -534,8 +534,16 @@ scenario_focus_lost() {
     # Back to the game with the key still held: it moves on.
     timeout 10 xdotool windowactivate --sync "$window"
     wait_focus "$window"
+    # X's auto-repeat, on here, presses the held key again, so the game sees it.
     moved=$(wait_moved_up "$top" 5000)
     [ "${moved%% *}" = shown ] || fail "with the focus back the held key did not move the paddle ($moved)"
+    timeout 10 xdotool keyup Up
+    # The black ending would pass that check too: the paddle must still be on show, higher.
+    if snap "$window" focused_again && later=$(paddle_top focused_again); then
+      [ "$later" -lt "$top" ] || fail "with the focus back the paddle is at row $later, not above $top"
+    else
+      fail "with the focus back: $(cat "$work/paddle_problem" 2>/dev/null)"
+    fi
   fi
   timeout 10 xdotool keyup Up
   wait_game 60

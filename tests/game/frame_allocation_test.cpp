@@ -1,7 +1,7 @@
 // The game's frames allocate nothing: a whole game on the null back-end, with
 // no key held and with both cursor keys held in every frame, counts the
-// allocations made through operator new from the first frame to the ending.
-// This program replaces the global operator new to count them.
+// allocations made through operator new from the first frame's key poll to
+// the ending. This program replaces the global operator new to count them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+int* volatile kept_allocation = nullptr;
 
 }  // namespace
 
@@ -83,6 +84,15 @@ class FrameAllocations : public ::testing::TestWithParam<bool> {
   }
   std::filesystem::path previous_;
 };
+
+TEST(FrameAllocationCount, CountsWhatOperatorNewMakes) {
+  allocations = 0;
+  counting = true;
+  auto made = std::make_unique<int>(1);
+  counting = false;
+  kept_allocation = made.get();  // used, so the allocation stays
+  EXPECT_EQ(allocations, 1);
+}
 
 TEST_P(FrameAllocations, NoneFromTheFirstFrameToTheEnding) {
   CountingGame operations(GetParam());

@@ -30,6 +30,18 @@ int thread_count() {
   return static_cast<int>(std::distance(begin(tasks), end(tasks)));
 }
 
+// The thread count once a thread just joined has left the task list.
+int settled_thread_count() {
+  int count = thread_count();
+  for (int wait_ms = 0; wait_ms < 2000; wait_ms += 5) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int now = thread_count();
+    if (now == count) break;
+    count = now;
+  }
+  return count;
+}
+
 // What the attempts of one open_screen did, kept on the test thread.
 struct Record {
   std::vector<std::string> attempts;   // in order, each start called
@@ -51,11 +63,11 @@ std::string what_is_left() {
   // A joined thread may still be listed for a moment while the kernel lets
   // it go; one left running stays.
   int threads = thread_count();
-  for (int wait_ms = 0; threads != record.threads_before && wait_ms < 2000; ++wait_ms) {
+  for (int wait_ms = 0; threads > record.threads_before && wait_ms < 2000; ++wait_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     threads = thread_count();
   }
-  if (threads != record.threads_before) left += " threads=" + std::to_string(threads);
+  if (threads > record.threads_before) left += " threads=" + std::to_string(threads);
   return left;
 }
 
@@ -106,7 +118,7 @@ class BackendFaults : public ::testing::TestWithParam<FaultCase> {
     // A sanitizer's runtime may start a thread of its own at the first thread
     // start of the process: let that happen before counting.
     std::thread([] {}).join();
-    record.threads_before = thread_count();
+    record.threads_before = settled_thread_count();
     const FaultCase& c = GetParam();
     sdl_faults::inject(c.faults);
     sdl_faults::offer_800x600(c.offer_800x600);

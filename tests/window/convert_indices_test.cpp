@@ -1,6 +1,7 @@
 // Palette indices to 32-bit pixels: every way the conversion may take gives
 // each pixel its own table entry, for row lengths that leave every possible
-// tail after the eight-at-a-time part, and writes nothing past the row.
+// tail after the eight-at-a-time part, reads no index past the row (the
+// sanitizer build sees that) and writes nothing past it.
 #include "window/convert_indices.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_P(ConvertIndices, LooksUpEveryPixelAndStopsAtTheRowEnd) {
   std::mt19937 random(7);
   constexpr std::uint32_t GUARD = 0xDEADBEEF;
   for (const int count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 799, 800}) {
-    std::vector<std::uint8_t> indices(static_cast<std::size_t>(count) + 8);
+    std::vector<std::uint8_t> indices(static_cast<std::size_t>(count));
     for (auto& index : indices) index = static_cast<std::uint8_t>(random());
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(count) + 4, GUARD);
     GetParam().convert(indices.data(), pixels.data(), table.data(), count);

@@ -78,7 +78,7 @@ void open_slow_screen() {
   }
 }
 
-// Ends the child with a message if the end hangs.
+// Ends the child with a message if it has not ended within 10 s.
 void watch_for_hang() {
   std::thread([] {
     std::this_thread::sleep_for(10s);
@@ -109,6 +109,7 @@ TEST_P(EndWhileWindowRuns, ClosesTheWindowAndExitsWithTheCode) {
   const EndCase& c = GetParam();
   EXPECT_EXIT(
       {
+        watch_for_hang();
         SlowBackend::stay = c.stay;
         open_slow_screen();
         while (SlowBackend::presents < 2) std::this_thread::sleep_for(1ms);
@@ -124,7 +125,6 @@ TEST_P(EndWhileWindowRuns, ClosesTheWindowAndExitsWithTheCode) {
             while (!SlowBackend::switching) std::this_thread::yield();
             break;
         }
-        watch_for_hang();
         game::end_program(c.code);
       },
       ::testing::ExitedWithCode(c.code), c.closes);
