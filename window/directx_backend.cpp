@@ -159,9 +159,7 @@ void DirectXBackend::repaint(display::ScreenRecord&) {
 }
 
 void DirectXBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  int count = 0;
-  const Uint8* keyboard = SDL_GetKeyboardState(&count);
-  sample_by_position({keyboard, static_cast<std::size_t>(count)}, key_state);
+  sample_by_position(held_keyboard(window_, keyboard_), key_state);
 }
 
 std::unique_ptr<display::DisplayLink> start_directx(const display::DisplayRequest& request,

@@ -14,6 +14,7 @@
 
 #include "display/palette.h"
 #include "window/backend.h"
+#include "window/x11_display.h"
 
 namespace window {
 
@@ -49,6 +50,7 @@ class DirectXBackend final : public WindowBackend {
   bool shown_ = false;  // the texture has been shown since the window opened
   SDL_Rect target_{};   // where the picture goes in the window or the display mode
   bool full_screen_ = false;
+  SdlKeyboard keyboard_{};  // the held keys as the X server reports them
 };
 
 // Finds the exclusive display mode for a width by height picture: 800 by

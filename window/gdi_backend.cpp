@@ -94,9 +94,7 @@ void GdiBackend::repaint(display::ScreenRecord& screen) {
 }
 
 void GdiBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  int count = 0;
-  const Uint8* keyboard = SDL_GetKeyboardState(&count);
-  sample_by_layout({keyboard, static_cast<std::size_t>(count)}, SDL_GetKeyFromScancode, key_state);
+  sample_by_layout(held_keyboard(window_, keyboard_), SDL_GetKeyFromScancode, key_state);
 }
 
 std::unique_ptr<display::DisplayLink> start_gdi(const display::DisplayRequest& request,

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "window/backend.h"
+#include "window/x11_display.h"
 
 namespace window {
 
@@ -43,6 +44,7 @@ class GdiBackend final : public WindowBackend {
   SDL_Palette* palette_ = nullptr;
   SDL_Surface* page_ = nullptr;
   const std::uint8_t* page_pixels_ = nullptr;
+  SdlKeyboard keyboard_{};  // the held keys as the X server reports them
 };
 
 std::unique_ptr<display::DisplayLink> start_gdi(const display::DisplayRequest& request,

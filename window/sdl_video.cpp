@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "window/x11_display.h"
+
 namespace window {
 
 namespace {
@@ -63,10 +65,12 @@ bool start_sdl_video() {
     stop_sdl_video();
     return false;
   }
+  watch_x_connection();
   return true;
 }
 
 void stop_sdl_video() {
+  stop_watching_x_connection();
   if (arrow != nullptr) SDL_FreeCursor(arrow);
   arrow = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -127,9 +127,8 @@ release_both() {
   timeout 10 xdotool keyup --delay 0 Up Down
 }
 
-# A window that has just got the focus counts a held key only once it is
-# pressed again; without auto-repeat, X passes on no press of a key that is
-# down already. So let go of cursor up and down and press them again.
+# Lets go of cursor up and down and presses them again, as a player coming
+# back to the window might.
 press_both_anew() {
   timeout 10 xdotool keyup --delay 0 Up Down keydown --delay 0 Up Down
 }
@@ -489,10 +488,13 @@ scenario_no_display() {
     fail "ran $elapsed_ms ms, expected the 5000 ms wait plus the game"
 }
 
-# Cursor up held while another window takes the focus: the paddle stops, and
-# moves again once the game's window has the focus back.
+# Cursor up held while another window takes the focus for about 0.3 s, X's
+# auto-repeat off (ARGUMENT: the QZGFX setting): the paddle stops, and moves
+# again within a cycle or two of the game's window getting the focus back,
+# with no new press: the game reads which keys are down, not key presses.
 scenario_focus_lost() {
   start_x 1280x1024
+  no_key_repeat
   xmessage -geometry +0+0 "another window" >"$work/xmessage.log" 2>&1 &
   local xmessage_pid=$!
   extra_pids+=("$xmessage_pid")
@@ -504,7 +506,7 @@ scenario_focus_lost() {
   }
   wait_until 30000 find_other ||
     { fail "xmessage did not show ($(alive "$xmessage_pid" && echo running || echo ended))"; return; }
-  start_game
+  start_game QZGFX="$argument"
   find_window || return
   wait_focus "$window"
   wait_paddle_drawn
@@ -531,12 +533,17 @@ scenario_focus_lost() {
     else
       fail "with the focus elsewhere: $(cat "$work/paddle_problem" 2>/dev/null)"
     fi
-    # Back to the game with the key still held: it moves on.
+    # Back to the game with the key still held and never pressed again.
     timeout 10 xdotool windowactivate --sync "$window"
     wait_focus "$window"
-    # X's auto-repeat, on here, presses the held key again, so the game sees it.
+    local focused_ms
+    focused_ms=$(now_ms)
     moved=$(wait_moved_up "$top" 5000)
-    [ "${moved%% *}" = shown ] || fail "with the focus back the held key did not move the paddle ($moved)"
+    if [ "${moved%% *}" = shown ]; then
+      note "with the focus back the paddle moved $((${moved#* } / 1000000 - focused_ms)) ms after the focus was seen"
+    else
+      fail "with the focus back the held key did not move the paddle ($moved)"
+    fi
     timeout 10 xdotool keyup Up
     # The black ending would pass that check too: the paddle must still be on show, higher.
     if snap "$window" focused_again && later=$(paddle_top focused_again); then
@@ -551,9 +558,90 @@ scenario_focus_lost() {
   check_quiet
 }
 
+# Cursor up held down 50 ms before the game starts, X's auto-repeat off
+# (ARGUMENT: the QZGFX setting): the window never gets a press of it, yet the
+# paddle moves up as soon as the game runs.
+scenario_held_before_start() {
+  start_x 1280x1024
+  no_key_repeat
+  timeout 10 xdotool keydown Up
+  sleep 0.05
+  start_game QZGFX="$argument"
+  find_window || return
+  # The row above the paddle's start turns white: the paddle, risen. (The
+  # black ending would pass a look for a row turning black.)
+  local moved top
+  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" $((PADDLE_START_TOP - 1)) FFFFFF 5000)
+  snap "$window" held
+  timeout 10 xdotool keyup Up
+  [ "${moved%% *}" = shown ] || fail "cursor up held before the start did not move the paddle ($moved)"
+  if top=$(paddle_top held); then
+    note "with cursor up held from before the start the paddle's top was at row $top"
+    [ "$top" -lt "$PADDLE_START_TOP" ] || fail "the paddle's top is at row $top"
+  else
+    fail "with cursor up held from before the start: $(cat "$work/paddle_problem")"
+    /usr/bin/convert "$work/held.ppm" "$work/held.png" >/dev/null 2>&1
+  fi
+  wait_game 60
+  [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
+  check_quiet
+}
+
+# The display goes away under the game. ARGUMENT is WHAT-BACKEND-WHEN: WHAT is
+# window (the window manager's xkill takes the game's connection) or
+# term/kill (the X server ends by SIGTERM or SIGKILL); WHEN is play (both keys
+# held, the game going on) or ending (in the final wait). The program must
+# end within about 100 ms, by itself (no signal, no core), with status 1 and
+# one line naming the display on standard error.
+scenario_display_lost() {
+  local what backend when
+  IFS=- read -r what backend when <<<"$argument"
+  start_x 1280x1024
+  local display=$DISPLAY
+  (cd "$work/run" && ulimit -c unlimited && exec env -u QZGFX QZGFX="$backend" "$program" \
+    </dev/null >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  find_window || return
+  wait_focus "$window"
+  wait_paddle_drawn
+  if [ "$when" = play ]; then
+    hold_both
+  else
+    watch_ending
+    wait "$watcher_pid"
+    local seen
+    seen=$(cat "$work/ending_seen")
+    [ "${seen%% *}" = shown ] || { fail "the ending never showed ($seen)"; return; }
+  fi
+  local lost_ms
+  case $what in
+    window)
+      lost_ms=$(now_ms)
+      timeout 10 xkill -id "$window" >/dev/null 2>&1 || fail "xkill failed"
+      ;;
+    term | kill)
+      lost_ms=$(now_ms)
+      kill "-${what^^}" "$xvfb_pid"
+      ;;
+  esac
+  wait_game 10
+  local took_ms=$((game_end_ms - lost_ms))
+  note "the game ended $took_ms ms after the display went away, status $game_status"
+  [ "$game_status" -eq 1 ] || fail "exit status $game_status, expected 1"
+  [ "$took_ms" -le 1000 ] || fail "the game took $took_ms ms to end, expected about 100"
+  local expected="paddleball: lost the display $display"
+  [ "$(cat "$work/err")" = "$expected" ] ||
+    fail "standard error is '$(head -c 500 "$work/err")', expected '$expected'"
+  [ -s "$work/out" ] && fail "standard output not empty: $(head -c 500 "$work/out")"
+  local cores
+  cores=$(find "$work/run" -maxdepth 1 -name 'core*' | wc -l)
+  [ "$cores" -eq 0 ] || fail "a core file was written"
+}
+
 case $scenario in
   window_frame | ending | null_backend | cursor_up | close_request | alt_enter_directx_window | \
-    alt_enter_directx_full_screen | alt_enter_gdi | no_display | focus_lost)
+    alt_enter_directx_full_screen | alt_enter_gdi | no_display | focus_lost | held_before_start | \
+    display_lost)
     "scenario_$scenario"
     ;;
   *)

@@ -1,0 +1,38 @@
+// What the window reads from the X server itself, beside SDL: the end of its
+// connection, and the keys held on the keyboard.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace window {
+
+// While SDL video runs on X11: a connection to the X server that breaks ends
+// the program through end_for_lost_display, instead of Xlib's exit from the
+// window thread. Called on the window thread after SDL video started, and
+// again when it stops.
+void watch_x_connection();
+void stop_watching_x_connection();
+
+// The keyboard state indexed by SDL scancode, as SDL_GetKeyboardState gives it.
+using SdlKeyboard = std::array<std::uint8_t, SDL_NUM_SCANCODES>;
+
+// Reads the keys the X server holds down, through the window's own display
+// connection, into keyboard. False where the window is not on X11, or the
+// server's key codes are not the evdev ones: then only SDL's own state,
+// built from key events, is there to read.
+bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard);
+
+// The held keys to sample, indexed by SDL scancode: the X server's where
+// read_x_held_keys can read them into buffer, else SDL's own state.
+std::span<const std::uint8_t> held_keyboard(SDL_Window* window, SdlKeyboard& buffer);
+
+// The SDL scancode of an X key code on a server with evdev key codes
+// (the Linux input code plus 8), SDL_SCANCODE_UNKNOWN for keys no set-1
+// code stands for.
+SDL_Scancode scancode_of_x_keycode(int keycode);
+
+}  // namespace window
