@@ -19,10 +19,10 @@
 #include "display/palette.h"
 #include "display/screen.h"
 #include "window/convert_indices.h"
-#include "window/directx_backend.h"
-#include "window/gdi_backend.h"
 #include "window/null_backend.h"
-#include "window/sdl_video.h"
+#include "window/sdl/directx_backend.h"
+#include "window/sdl/gdi_backend.h"
+#include "window/sdl/sdl_video.h"
 #include "window/sent_rows.h"
 
 namespace {

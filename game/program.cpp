@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "window/console.h"
 #include "window/placement.h"
 #include "window/platform.h"
 
@@ -22,7 +23,7 @@ std::vector<std::function<void()>>& exit_actions() {
 void start_program(const char* program_name) {
   std::fesetround(FE_TONEAREST);
   window::remember_program_name(program_name);
-  window::enable_terminal_interrupts();
+  window::enable_console_interrupts();
   window::install_display_platform(at_program_end);
 }
 

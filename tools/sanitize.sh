@@ -4,7 +4,7 @@
 #     LeakSanitizer, but for the runs in an X window: see below) over every
 #     test but the package and lint tests.
 #   build-tsan: ThreadSanitizer over the tests that run the window thread:
-#     window_tests and backend_faults_tests, on SDL's dummy driver; then whole
+#     window_tests, sdl_window_tests and backend_faults_tests, on SDL's dummy driver; then whole
 #     games with the "GDI" and "DirectX" windows on an Xvfb server.
 # Any report fails the run: UBSan stops at its first finding, the programs'
 # standard error must stay empty in the end-to-end tests, and a sanitizer's
@@ -49,11 +49,12 @@ for kind in "${kinds[@]}"; do
       folder=$top/build-tsan
       echo "== ThreadSanitizer in $folder" >&2
       configure "$folder" "-fsanitize=thread"
-      cmake --build "$folder" -j"$jobs" --target window_tests backend_faults_tests paddleball >/dev/null
+      cmake --build "$folder" -j"$jobs" --target window_tests sdl_window_tests backend_faults_tests paddleball >/dev/null
       # The window threads on SDL's dummy driver. The end-to-end runs are left
       # out: under ThreadSanitizer the game thread runs about 15 times slower
       # and their key-driven checks no longer keep pace.
-      (cd "$folder/tests" && ./window_tests --gtest_brief=1 && ./backend_faults_tests --gtest_brief=1)
+      (cd "$folder/tests" && ./window_tests --gtest_brief=1 && ./sdl_window_tests --gtest_brief=1 &&
+        ./backend_faults_tests --gtest_brief=1)
       # Whole games in a real X window, no key pressed: the game thread draws
       # under the display lock while the window thread presents, then the
       # 5 s ending and the shutdown. A report fails the game and shows here.

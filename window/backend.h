@@ -1,15 +1,30 @@
-// The contract between the window thread and a window back-end. Every call
-// comes from the window thread, which holds the display lock for all but
-// open and close at start and end, so a back-end needs no locking of its own.
+// What a platform provides to show the screen in a window. The window thread,
+// its cycle, its answers to events, the switch between window and full
+// screen, key polling, waits, the keyboard tables and the back-end choice are
+// written once, in this folder, over the contract below; a window system is
+// one folder beside it (sdl/ on Linux) that implements:
 //
-// A new back-end is one new file implementing this class, and a row in the
-// back-end list (backends.cpp).
+// - WindowSystem: starting and stopping the window system on the window
+//   thread, that thread's priority, the screen-saver setting, and its events
+//   turned into WindowEvents;
+// - WindowBackend, once per back-end: its window or full-screen display,
+//   presenting the marked rows, loading colours, sampling the keyboard;
+// - start_directx, start_gdi and start_opengl, each making its WindowSystem
+//   and WindowBackend and handing them to start_window_thread, or refusing
+//   the flags it cannot serve.
+//
+// The console side (console.h) and the program's file (program_file.h) are
+// the platform's too, in a folder of its own (posix/ on Linux).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "display/display_link.h"
 #include "display/screen.h"
 
 namespace window {
@@ -25,6 +40,9 @@ struct WindowSettings {
 // 256 colours as red, green, blue, handed over from the screen palette.
 using PresentationColours = std::array<std::array<std::uint8_t, 3>, 256>;
 
+// A back-end's window. Every call comes from the window thread, which holds
+// the display lock for all but open and close at start and end, so a
+// back-end needs no locking of its own.
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -36,7 +54,8 @@ class WindowBackend {
   // Closes what open made, leaving full screen first.
   virtual void close() = 0;
 
-  // The SDL id of the window open now, 0 when none is.
+  // The window system's id of the window open now, 0 when none is; events
+  // name the window they are for by it.
   virtual std::uint32_t window_id() const = 0;
 
   // True while the window shows the full-screen display.
@@ -56,5 +75,69 @@ class WindowBackend {
   // Reads the keyboard's held keys into the 128-entry key-state table.
   virtual void sample_keys(std::array<std::uint8_t, 128>& key_state) = 0;
 };
+
+enum class WindowEventKind {
+  activated,      // this program became the active application
+  deactivated,    // another application became the active one
+  close_request,  // the close control, or the window manager's close
+  alt_enter,      // Enter (either one) pressed with Alt held
+  maximized,      // the window's maximize control
+  key_press,      // a key that yields a key code
+  character,      // a character typed, as a code page 437 byte
+  repaint,        // the window must be drawn again
+  display_lost,   // the connection to the display is gone for good
+};
+
+struct WindowEvent {
+  WindowEventKind kind;
+  // The window the event is for; 0 when it is for none in particular.
+  std::uint32_t window_id = 0;
+  // key_press: the key code queued; character: the byte.
+  std::uint32_t code = 0;
+  // key_press, character: how many presses the event stands for.
+  int repeat_count = 1;
+  // alt_enter: an auto-repeat of a held Alt+Enter.
+  bool auto_repeat = false;
+  // display_lost: the display's name.
+  std::string_view display_name;
+};
+
+using WindowEventSink = std::function<void(const WindowEvent&)>;
+
+// The window system, as the window thread uses it. Every call comes from the
+// window thread.
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // Starts the window system for one back-end. False, with nothing left
+  // started, when there is no display to show a window on. Events go to sink
+  // from then on: those waiting, at each take_events; display_lost whenever
+  // the system finds the display gone, from inside any call (the sink does
+  // not return from it).
+  virtual bool start(WindowEventSink sink) = 0;
+  virtual void stop() = 0;
+
+  // Raises the calling thread one step above normal priority; a refusal is
+  // ignored.
+  virtual void raise_thread_priority() = 0;
+
+  // The system's screen-saver setting.
+  virtual bool screen_saver_on() = 0;
+  virtual void set_screen_saver(bool on) = 0;
+
+  // Hands every event that is waiting to the sink, oldest first.
+  virtual void take_events() = 0;
+};
+
+// The window-thread back-ends of this platform. Each returns the screen's
+// link to its window thread, or nullptr (with nothing left) when it cannot
+// start.
+std::unique_ptr<display::DisplayLink> start_directx(const display::DisplayRequest& request,
+                                                    display::ScreenRecord& screen);
+std::unique_ptr<display::DisplayLink> start_gdi(const display::DisplayRequest& request,
+                                                display::ScreenRecord& screen);
+std::unique_ptr<display::DisplayLink> start_opengl(const display::DisplayRequest& request,
+                                                   display::ScreenRecord& screen);
 
 }  // namespace window

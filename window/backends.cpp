@@ -1,7 +1,6 @@
 #include "window/backends.h"
 
-#include "window/directx_backend.h"
-#include "window/gdi_backend.h"
+#include "window/backend.h"
 
 namespace window {
 

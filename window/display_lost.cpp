@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "window/console.h"
 #include "window/placement.h"
 
 namespace window {
@@ -11,6 +12,7 @@ namespace window {
 void end_for_lost_display(std::string_view display_name) {
   const std::string line =
       program_title() + ": lost the display " + std::string(display_name) + "\n";
+  restore_console_mode();
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   std::_Exit(LOST_DISPLAY_EXIT_CODE);

@@ -5,7 +5,7 @@
 
 #include "display/lock_scope.h"
 #include "display/screen.h"
-#include "window/console_input.h"
+#include "window/console.h"
 
 namespace window {
 

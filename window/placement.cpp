@@ -1,8 +1,8 @@
 #include "window/placement.h"
 
-#include <unistd.h>
-
 #include <array>
+
+#include "window/program_file.h"
 
 namespace window {
 
@@ -35,9 +35,8 @@ std::string title_from_path(std::string_view path) {
 
 const std::string& program_title() {
   static const std::string title = [] {
-    std::array<char, 4096> path{};
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    return title_from_path(length > 0 ? std::string_view(path.data(), length) : started_as());
+    const std::string path = program_file_path();
+    return title_from_path(path.empty() ? std::string_view(started_as()) : std::string_view(path));
   }();
   return title;
 }

@@ -1,8 +1,5 @@
 #include "window/platform.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "display/display_link.h"
@@ -29,13 +26,6 @@ void install_display_platform(std::function<void(std::function<void()>)> at_prog
       .console_write = console_write,
       .bell = console_bell,
   });
-}
-
-void enable_terminal_interrupts() {
-  termios mode{};
-  if (tcgetattr(STDIN_FILENO, &mode) != 0 || (mode.c_lflag & ISIG)) return;
-  mode.c_lflag |= ISIG;
-  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
 
 }  // namespace window

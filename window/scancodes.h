@@ -2,36 +2,39 @@
 // codes of the PC keyboard's scan-code set 1, 0 to 127.
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-#include <SDL2/SDL_scancode.h>
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "window/key_names.h"
+
 namespace window {
 
-// By physical position: set-1 code i is held while its plain key or the key
-// it names under the E0 prefix is down (cursor up and keypad 8 both give 72).
-struct PositionRow {
-  SDL_Scancode plain;
-  SDL_Scancode extended;
-};
-extern const std::array<PositionRow, 128> SCANCODES_BY_POSITION;
+// A keyboard device's codes: set-1 code i for a plain key, i + 128 for the
+// key that sends i under the E0 prefix (cursor up is 72 + 128, keypad 8 is 72).
+constexpr std::size_t DEVICE_CODE_COUNT = 256;
+using DeviceKeys = std::array<std::uint8_t, DEVICE_CODE_COUNT>;
 
-// By layout: the 86 codes the scancode table knows, each held while a key
-// whose current keycode is one of the row's keys is down.
+// Sampling by physical position: scancode i is held while device code i or
+// i + 128 is down, so cursor up and keypad 8 both give 72.
+void sample_by_position(std::span<const std::uint8_t, DEVICE_CODE_COUNT> device_codes,
+                        std::array<std::uint8_t, 128>& key_state);
+
+// By layout: the 86 codes the scancode table knows, each held while one of
+// the row's keys, as the current layout names them, is down.
 struct LayoutRow {
   int scancode;
-  SDL_Keycode first;
-  SDL_Keycode second;  // SDLK_UNKNOWN when the row has one key
+  Key first;
+  Key second;  // Key::none when the row has one key
 };
 std::span<const LayoutRow> scancode_table();
 
-// Samples the keyboard state (indexed by SDL scancode) into the key-state table.
-void sample_by_position(std::span<const std::uint8_t> keyboard,
-                        std::array<std::uint8_t, 128>& key_state);
-void sample_by_layout(std::span<const std::uint8_t> keyboard, SDL_Keycode (*key_of)(SDL_Scancode),
-                      std::array<std::uint8_t, 128>& key_state);
+// The keys held down, indexed by Key.
+using KeysDown = std::array<std::uint8_t, KEY_COUNT>;
+
+// Every entry of the key-state table from the keys held down; entries of
+// scancodes without a row are 0.
+void sample_by_layout(const KeysDown& keys_down, std::array<std::uint8_t, 128>& key_state);
 
 }  // namespace window

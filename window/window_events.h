@@ -1,20 +1,20 @@
 // How the window thread answers the window's events: activation, the close
-// request, Alt+Enter and maximize, key presses and characters, repaints.
+// request, Alt+Enter and maximize, key presses and characters, repaints, and
+// the display going away.
 #pragma once
-
-#include <SDL2/SDL_events.h>
 
 #include <cstdint>
 
 #include "display/screen.h"
+#include "window/backend.h"
 
 namespace window {
 
 struct WindowState {
   bool active = false;  // this program is the active application
   int flags = 0;        // the window flags in force
-  // The SDL id of the window shown now; events of a window closed before
-  // (such as its late focus loss after a switch) are ignored. 0 takes all.
+  // The id of the window shown now; events of a window closed before (such
+  // as its late focus loss after a switch) are ignored. 0 takes all.
   std::uint32_t window_id = 0;
 };
 
@@ -22,7 +22,9 @@ struct WindowState {
 enum class EventAction { none, switch_mode, repaint };
 
 // Handles one event: updates the active flag, the key-state table, the key
-// queue and the redraw marks. Called on the window thread with the lock held.
-EventAction handle_event(const SDL_Event& event, WindowState& state, display::ScreenRecord& screen);
+// queue and the redraw marks. Called on the window thread with the lock held;
+// a display_lost event ends the program and does not return.
+EventAction handle_event(const WindowEvent& event, WindowState& state,
+                         display::ScreenRecord& screen);
 
 }  // namespace window

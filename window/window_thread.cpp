@@ -1,7 +1,5 @@
 #include "window/window_thread.h"
 
-#include <SDL2/SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -10,7 +8,6 @@
 
 #include "display/palette.h"
 #include "window/placement.h"
-#include "window/sdl_video.h"
 #include "window/sent_rows.h"
 #include "window/window_events.h"
 
@@ -22,9 +19,12 @@ constexpr auto CYCLE_PAUSE = std::chrono::milliseconds(10);
 
 class WindowLink final : public display::DisplayLink {
  public:
-  WindowLink(std::unique_ptr<WindowBackend> backend, WindowSettings settings,
-             display::ScreenRecord& screen)
-      : backend_(std::move(backend)), settings_(std::move(settings)), screen_(screen) {
+  WindowLink(std::unique_ptr<WindowSystem> system, std::unique_ptr<WindowBackend> backend,
+             WindowSettings settings, display::ScreenRecord& screen)
+      : system_(std::move(system)),
+        backend_(std::move(backend)),
+        settings_(std::move(settings)),
+        screen_(screen) {
     state_.flags = settings_.flags;
   }
 
@@ -56,19 +56,19 @@ class WindowLink final : public display::DisplayLink {
 
  private:
   void run(std::promise<bool>& window_up) {
-    if (!start_sdl_video()) {
+    if (!system_->start([this](const WindowEvent& event) { on_event(event); })) {
       window_up.set_value(false);
       return;
     }
-    const bool screen_saver_was_on = SDL_IsScreenSaverEnabled();
-    SDL_DisableScreenSaver();
+    const bool screen_saver_was_on = system_->screen_saver_on();
+    system_->set_screen_saver(false);
     if (!backend_->open(settings_)) {
       backend_->close();
       finish(screen_saver_was_on);
       window_up.set_value(false);
       return;
     }
-    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);  // a refusal is fine
+    system_->raise_thread_priority();
     {
       std::lock_guard lock(mutex_);
       state_.active = true;
@@ -88,8 +88,8 @@ class WindowLink final : public display::DisplayLink {
   }
 
   void finish(bool screen_saver_was_on) {
-    if (screen_saver_was_on) SDL_EnableScreenSaver();
-    stop_sdl_video();
+    if (screen_saver_was_on) system_->set_screen_saver(true);
+    system_->stop();
   }
 
   void cycle() {
@@ -104,22 +104,32 @@ class WindowLink final : public display::DisplayLink {
       present_changed_rows(*backend_, sent_, screen_);
       if (state_.active) backend_->sample_keys(screen_.key_state);
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      // Activation, exposure, a new size and the like may change the window
-      // behind the copy's back.
-      if (event.type == SDL_WINDOWEVENT) forget_sent_ = true;
-      switch (handle_event(event, state_, screen_)) {
-        case EventAction::switch_mode:
-          switch_mode();
-          break;
-        case EventAction::repaint:
-          forget_sent_ = true;
-          backend_->repaint(screen_);
-          break;
-        case EventAction::none:
-          break;
-      }
+    system_->take_events();
+  }
+
+  // Each event the window system hands over, during take_events (with the
+  // lock held) or, for a lost display, from inside any of its calls.
+  void on_event(const WindowEvent& event) {
+    switch (event.kind) {
+      case WindowEventKind::activated:
+      case WindowEventKind::deactivated:
+      case WindowEventKind::maximized:
+      case WindowEventKind::repaint:
+        // These may change the window behind the copy's back.
+        forget_sent_ = true;
+        break;
+      default:
+        break;
+    }
+    switch (handle_event(event, state_, screen_)) {
+      case EventAction::switch_mode:
+        switch_mode();
+        break;
+      case EventAction::repaint:
+        backend_->repaint(screen_);
+        break;
+      case EventAction::none:
+        break;
     }
   }
 
@@ -144,6 +154,7 @@ class WindowLink final : public display::DisplayLink {
     state_.active = true;
   }
 
+  std::unique_ptr<WindowSystem> system_;
   std::unique_ptr<WindowBackend> backend_;
   WindowSettings settings_;
   display::ScreenRecord& screen_;
@@ -159,12 +170,14 @@ class WindowLink final : public display::DisplayLink {
 
 }  // namespace
 
-std::unique_ptr<display::DisplayLink> start_window_thread(std::unique_ptr<WindowBackend> backend,
+std::unique_ptr<display::DisplayLink> start_window_thread(std::unique_ptr<WindowSystem> system,
+                                                          std::unique_ptr<WindowBackend> backend,
                                                           const display::DisplayRequest& request,
                                                           display::ScreenRecord& screen) {
   WindowSettings settings{program_title(), request.width_px, request.height_px, request.refresh_hz,
                           request.flags};
-  auto link = std::make_unique<WindowLink>(std::move(backend), std::move(settings), screen);
+  auto link = std::make_unique<WindowLink>(std::move(system), std::move(backend),
+                                           std::move(settings), screen);
   if (!link->start()) return nullptr;
   return link;
 }

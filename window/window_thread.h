@@ -10,10 +10,12 @@
 
 namespace window {
 
-// Starts a window thread for the back-end and waits until its window is up
-// or the thread has ended. Returns the screen's link to it, or nullptr when
-// the window could not be made; then nothing of the start is left.
-std::unique_ptr<display::DisplayLink> start_window_thread(std::unique_ptr<WindowBackend> backend,
+// Starts a window thread for the back-end on the window system and waits
+// until its window is up or the thread has ended. Returns the screen's link
+// to it, or nullptr when the window could not be made; then nothing of the
+// start is left.
+std::unique_ptr<display::DisplayLink> start_window_thread(std::unique_ptr<WindowSystem> system,
+                                                          std::unique_ptr<WindowBackend> backend,
                                                           const display::DisplayRequest& request,
                                                           display::ScreenRecord& screen);
 

@@ -1,4 +1,4 @@
-#include "window/x11_display.h"
+#include "window/sdl/x11_display.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "window/display_lost.h"
-#include "window/scancodes.h"
+#include "window/sdl/sdl_keys.h"
 
 namespace window {
 
@@ -21,9 +21,15 @@ namespace {
 // them waits for this very thread to end and aborts the process. Xlib does
 // not let the handler return into a working connection, so it ends the
 // program itself, at once.
+WindowEventSink display_lost_sink;
+
 int on_x_connection_broken(Display* display) {
   const char* name = DisplayString(display);
-  end_for_lost_display(name != nullptr ? name : "");
+  const std::string_view display_name = name != nullptr ? name : "";
+  if (display_lost_sink) {
+    display_lost_sink({.kind = WindowEventKind::display_lost, .display_name = display_name});
+  }
+  end_for_lost_display(display_name);  // in case the sink returned
 }
 
 XIOErrorHandler previous_handler = nullptr;
@@ -93,8 +99,9 @@ constexpr int X_KEYCODE_OF_UP = 103 + X_KEYCODE_OFFSET;
 
 }  // namespace
 
-void watch_x_connection() {
+void watch_x_connection(const WindowEventSink& on_display_lost) {
   if (!on_x11()) return;
+  display_lost_sink = on_display_lost;
   previous_handler = XSetIOErrorHandler(on_x_connection_broken);
   // A write to a server that is gone raises SIGPIPE on the writing thread;
   // blocked here, the write fails and Xlib reports the broken connection.
@@ -108,6 +115,7 @@ void stop_watching_x_connection() {
   if (!on_x11()) return;
   XSetIOErrorHandler(previous_handler);
   previous_handler = nullptr;
+  display_lost_sink = nullptr;
 }
 
 SDL_Scancode scancode_of_x_keycode(int keycode) {

@@ -1,4 +1,4 @@
-#include "tests/window/sdl_faults.h"
+#include "tests/window/sdl/sdl_faults.h"
 
 #include <SDL2/SDL.h>
 

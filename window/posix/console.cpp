@@ -1,5 +1,6 @@
 #include "window/console.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,6 +37,13 @@ void console_write(std::string_view bytes) {
 void console_bell() {
   if (output_is_terminal()) write_stdout("\a");
   std::this_thread::sleep_for(std::chrono::milliseconds(BELL_MS));
+}
+
+void enable_console_interrupts() {
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0 || (mode.c_lflag & ISIG)) return;
+  mode.c_lflag |= ISIG;
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
 
 }  // namespace window

@@ -13,11 +13,4 @@ namespace window {
 // 0x48FF), every other byte is a character.
 std::vector<std::uint32_t> decode_console_input(std::string_view bytes);
 
-// Takes in all waiting terminal input into the console key queue, then reads
-// and clears the console key-press flag. The first call switches a terminal
-// on standard input to unbuffered, unechoed input (Ctrl+C still interrupts)
-// and makes a hang-up or termination signal count as the close request; exit
-// actions undo both. Redirected standard input is never read.
-bool console_key_check();
-
 }  // namespace window

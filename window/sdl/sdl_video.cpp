@@ -1,11 +1,11 @@
-#include "window/sdl_video.h"
+#include "window/sdl/sdl_video.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "window/x11_display.h"
+#include "window/sdl/x11_display.h"
 
 namespace window {
 
@@ -37,7 +37,7 @@ SDL_Cursor* arrow_cursor() {
   return arrow;
 }
 
-bool start_sdl_video() {
+bool start_sdl_video(const WindowEventSink& on_display_lost) {
   // Ctrl+C must end the program at once, not turn into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window thread switches the screen saver off itself and puts the
@@ -65,7 +65,7 @@ bool start_sdl_video() {
     stop_sdl_video();
     return false;
   }
-  watch_x_connection();
+  watch_x_connection(on_display_lost);
   return true;
 }
 

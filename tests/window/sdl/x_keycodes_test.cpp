@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "window/scancodes.h"
-#include "window/x11_display.h"
+#include "window/sdl/sdl_keys.h"
+#include "window/sdl/x11_display.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-#include "window/directx_backend.h"
+#include "window/sdl/directx_backend.h"
 
 #include <algorithm>
 #include <array>
 
 #include "display/palette.h"
 #include "window/convert_indices.h"
-#include "window/scancodes.h"
-#include "window/sdl_window.h"
-#include "window/window_thread.h"
+#include "window/sdl/sdl_keys.h"
+#include "window/sdl/sdl_window.h"
 
 namespace window {
 
@@ -159,20 +158,7 @@ void DirectXBackend::repaint(display::ScreenRecord&) {
 }
 
 void DirectXBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  sample_by_position(held_keyboard(window_, keyboard_), key_state);
-}
-
-std::unique_ptr<display::DisplayLink> start_directx(const display::DisplayRequest& request,
-                                                    display::ScreenRecord& screen) {
-  if (request.flags & display::FLAG_OPENGL) return nullptr;
-  return start_window_thread(std::make_unique<DirectXBackend>(), request, screen);
-}
-
-std::unique_ptr<display::DisplayLink> start_opengl(const display::DisplayRequest& request,
-                                                   display::ScreenRecord& screen) {
-  // Only for screens that ask for OpenGL; then the same path on SDL's OpenGL renderer.
-  if (!(request.flags & display::FLAG_OPENGL)) return nullptr;
-  return start_window_thread(std::make_unique<DirectXBackend>("opengl"), request, screen);
+  sample_sdl_by_position(held_keyboard(window_, keyboard_), key_state);
 }
 
 }  // namespace window

@@ -18,11 +18,12 @@
 #include "display/display_link.h"
 #include "display/screen.h"
 #include "game/program.h"
-#include "tests/window/alt_return_event.h"
+#include "tests/window/sdl/alt_return_event.h"
 #include "window/backend.h"
-#include "window/directx_backend.h"
-#include "window/gdi_backend.h"
 #include "window/null_backend.h"
+#include "window/sdl/directx_backend.h"
+#include "window/sdl/gdi_backend.h"
+#include "window/sdl/sdl_system.h"
 #include "window/window_thread.h"
 
 namespace {
@@ -68,7 +69,8 @@ void open_slow_screen() {
   display::DisplayPlatform platform;
   platform.start_display = [](const display::DisplayRequest& request,
                               display::ScreenRecord& screen) {
-    return window::start_window_thread(std::make_unique<SlowBackend>(), request, screen);
+    return window::start_window_thread(std::make_unique<window::SdlWindowSystem>(),
+                                       std::make_unique<SlowBackend>(), request, screen);
   };
   platform.at_program_end = game::at_program_end;
   display::set_display_platform(std::move(platform));

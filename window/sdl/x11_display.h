@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <span>
 
+#include "window/backend.h"
+
 namespace window {
 
-// While SDL video runs on X11: a connection to the X server that breaks ends
-// the program through end_for_lost_display, instead of Xlib's exit from the
-// window thread. Called on the window thread after SDL video started, and
-// again when it stops.
-void watch_x_connection();
+// While SDL video runs on X11: a connection to the X server that breaks is
+// reported to on_display_lost as a display_lost event (which ends the
+// program), instead of Xlib's exit from the window thread. Called on the
+// window thread after SDL video started, and again when it stops.
+void watch_x_connection(const WindowEventSink& on_display_lost);
 void stop_watching_x_connection();
 
 // The keyboard state indexed by SDL scancode, as SDL_GetKeyboardState gives it.

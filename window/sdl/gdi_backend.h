@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "window/backend.h"
-#include "window/x11_display.h"
+#include "window/sdl/x11_display.h"
 
 namespace window {
 
@@ -46,8 +46,5 @@ class GdiBackend final : public WindowBackend {
   const std::uint8_t* page_pixels_ = nullptr;
   SdlKeyboard keyboard_{};  // the held keys as the X server reports them
 };
-
-std::unique_ptr<display::DisplayLink> start_gdi(const display::DisplayRequest& request,
-                                                display::ScreenRecord& screen);
 
 }  // namespace window

@@ -14,7 +14,7 @@
 
 #include "display/palette.h"
 #include "window/backend.h"
-#include "window/x11_display.h"
+#include "window/sdl/x11_display.h"
 
 namespace window {
 
@@ -57,10 +57,5 @@ class DirectXBackend final : public WindowBackend {
 // 600, 768, then 1024 rows at the requested rate. False when none is offered.
 bool find_full_screen_mode(int display, int width_px, int height_px, int refresh_hz,
                            SDL_DisplayMode& mode);
-
-std::unique_ptr<display::DisplayLink> start_directx(const display::DisplayRequest& request,
-                                                    display::ScreenRecord& screen);
-std::unique_ptr<display::DisplayLink> start_opengl(const display::DisplayRequest& request,
-                                                   display::ScreenRecord& screen);
 
 }  // namespace window

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "display/screen.h"
-#include "tests/window/sdl_faults.h"
+#include "tests/window/sdl/sdl_faults.h"
 #include "window/backend_choice.h"
 #include "window/backends.h"
 

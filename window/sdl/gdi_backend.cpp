@@ -1,9 +1,8 @@
-#include "window/gdi_backend.h"
+#include "window/sdl/gdi_backend.h"
 
 #include "window/convert_indices.h"
-#include "window/scancodes.h"
-#include "window/sdl_window.h"
-#include "window/window_thread.h"
+#include "window/sdl/sdl_keys.h"
+#include "window/sdl/sdl_window.h"
 
 namespace window {
 
@@ -94,13 +93,7 @@ void GdiBackend::repaint(display::ScreenRecord& screen) {
 }
 
 void GdiBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  sample_by_layout(held_keyboard(window_, keyboard_), SDL_GetKeyFromScancode, key_state);
-}
-
-std::unique_ptr<display::DisplayLink> start_gdi(const display::DisplayRequest& request,
-                                                display::ScreenRecord& screen) {
-  if (request.flags & (display::FLAG_FULL_SCREEN | display::FLAG_OPENGL)) return nullptr;
-  return start_window_thread(std::make_unique<GdiBackend>(), request, screen);
+  sample_sdl_by_layout(held_keyboard(window_, keyboard_), SDL_GetKeyFromScancode, key_state);
 }
 
 }  // namespace window

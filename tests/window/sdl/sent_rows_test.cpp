@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "display/palette.h"
-#include "window/directx_backend.h"
-#include "window/gdi_backend.h"
-#include "window/sdl_video.h"
+#include "window/sdl/directx_backend.h"
+#include "window/sdl/gdi_backend.h"
+#include "window/sdl/sdl_video.h"
 
 namespace {
 

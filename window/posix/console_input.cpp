@@ -1,4 +1,4 @@
-#include "window/console_input.h"
+#include "window/posix/console_input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +10,7 @@
 
 #include "display/display_link.h"
 #include "display/key_queue.h"
+#include "window/console.h"
 
 namespace window {
 
@@ -209,6 +210,9 @@ std::vector<std::uint32_t> decode_console_input(std::string_view bytes) {
   return codes;
 }
 
+// The first call switches a terminal on standard input to unbuffered,
+// unechoed input (Ctrl+C still interrupts) and makes a hang-up or termination
+// signal count as the close request; exit actions undo both.
 bool console_key_check() {
   static bool prepared = false;
   if (!prepared) {
@@ -221,6 +225,10 @@ bool console_key_check() {
   }
   if (saved().terminal) take_in_terminal_input();
   return console_queue().take_pressed();
+}
+
+void restore_console_mode() {
+  if (saved().terminal) put_terminal_back();
 }
 
 }  // namespace window

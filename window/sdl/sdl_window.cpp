@@ -1,8 +1,8 @@
-#include "window/sdl_window.h"
+#include "window/sdl/sdl_window.h"
 
 #include "window/placement.h"
 #include "window/program_icon.h"
-#include "window/sdl_video.h"
+#include "window/sdl/sdl_video.h"
 
 namespace window {
 

@@ -1,5 +1,5 @@
 // Key presses from the terminal: decoding, and what the first key check sets up.
-#include "window/console_input.h"
+#include "window/posix/console_input.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/display_link.h"
+#include "window/console.h"
 
 namespace {
 

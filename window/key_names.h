@@ -1,0 +1,128 @@
+// The keys of a PC keyboard by what they are, whatever the window system
+// calls them. Each platform names its own keys in these terms (SDL keycodes,
+// Windows virtual-key codes); the keyboard tables and the key codes queued
+// for a key press are written once over them.
+#pragma once
+
+#include <cstdint>
+
+namespace window {
+
+enum class Key : std::uint8_t {
+  none,
+  escape,
+  digit_1,
+  digit_2,
+  digit_3,
+  digit_4,
+  digit_5,
+  digit_6,
+  digit_7,
+  digit_8,
+  digit_9,
+  digit_0,
+  minus,
+  equals,
+  backspace,
+  tab,
+  a,
+  b,
+  c,
+  d,
+  e,
+  f,
+  g,
+  h,
+  i,
+  j,
+  k,
+  l,
+  m,
+  n,
+  o,
+  p,
+  q,
+  r,
+  s,
+  t,
+  u,
+  v,
+  w,
+  x,
+  y,
+  z,
+  left_bracket,
+  right_bracket,
+  enter,
+  semicolon,
+  quote,
+  backquote,
+  backslash,
+  comma,
+  period,
+  slash,
+  space,
+  left_shift,
+  right_shift,
+  left_ctrl,
+  right_ctrl,
+  left_alt,
+  right_alt,
+  left_windows,
+  right_windows,
+  menu,
+  caps_lock,
+  num_lock,
+  scroll_lock,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+  home,
+  up,
+  page_up,
+  left,
+  right,
+  end,
+  down,
+  page_down,
+  insert,
+  delete_key,
+  keypad_0,
+  keypad_1,
+  keypad_2,
+  keypad_3,
+  keypad_4,
+  keypad_5,
+  keypad_6,
+  keypad_7,
+  keypad_8,
+  keypad_9,
+  keypad_period,
+  keypad_enter,
+  keypad_plus,
+  keypad_minus,
+  keypad_multiply,
+  keypad_divide,
+  count  // the number of keys above; not a key
+};
+
+constexpr int KEY_COUNT = static_cast<int>(Key::count);
+
+// The modifier keys and lock states in force at a key press.
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool num_lock = false;
+};
+
+}  // namespace window
