@@ -2,22 +2,16 @@
 // console form of a wait checks for.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
-
 namespace window {
 
-// The key codes in bytes read from a terminal: the escape sequences of the
-// cursor block and the function keys become special-key codes (cursor up is
-// 0x48FF), every other byte is a character.
-std::vector<std::uint32_t> decode_console_input(std::string_view bytes);
-
 // Takes in all waiting terminal input into the console key queue, then reads
-// and clears the console key-press flag. The first call switches a terminal
-// on standard input to unbuffered, unechoed input (Ctrl+C still interrupts)
-// and makes a hang-up or termination signal count as the close request; exit
-// actions undo both. Redirected standard input is never read.
+// and clears the console key-press flag. While this process is the terminal's
+// foreground job, the terminal on standard input gives its keys unbuffered and
+// unechoed (Ctrl+C still interrupts); a background job leaves the terminal
+// alone and reads nothing. The first call makes a hang-up or termination
+// signal count as the close request and Ctrl+C, Ctrl+\ and Ctrl+Z put the
+// terminal's mode back before they act; exit actions undo all of it.
+// Redirected standard input is never read.
 bool console_key_check();
 
 }  // namespace window

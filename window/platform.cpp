@@ -9,6 +9,7 @@
 #include "window/backend_choice.h"
 #include "window/backends.h"
 #include "window/console.h"
+#include "window/terminal_mode.h"
 
 namespace window {
 
@@ -32,8 +33,10 @@ void install_display_platform(std::function<void(std::function<void()>)> at_prog
 }
 
 void enable_terminal_interrupts() {
+  const JobControlSignalsHeld held;
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0 || (mode.c_lflag & ISIG)) return;
+  if (!terminal_in_foreground()) return;  // a background job leaves the terminal alone
   mode.c_lflag |= ISIG;
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }

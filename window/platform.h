@@ -9,8 +9,8 @@ namespace window {
 // at_program_end registers an exit action of the program.
 void install_display_platform(std::function<void(std::function<void()>)> at_program_end);
 
-// When standard input is a terminal, makes sure Ctrl+C and Ctrl+\ raise their
-// signals; changes nothing else.
+// When standard input is a terminal and this process its foreground job,
+// makes sure Ctrl+C and Ctrl+\ raise their signals; changes nothing else.
 void enable_terminal_interrupts();
 
 }  // namespace window
