@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "window/code_page_437.h"
+#include "window/posix/terminal_mode.h"
 
 namespace window {
 
@@ -40,8 +41,10 @@ void console_bell() {
 }
 
 void enable_console_interrupts() {
+  const JobControlSignalsHeld held;
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0 || (mode.c_lflag & ISIG)) return;
+  if (!terminal_in_foreground()) return;  // a background job leaves the terminal alone
   mode.c_lflag |= ISIG;
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }

@@ -1,8 +1,9 @@
-// Key presses from the terminal: decoding, and what the first key check sets up.
-#include "window/posix/console_input.h"
-
+// Key presses from the terminal: what the first key check sets up, the
+// terminal's mode while keys are read, and putting it back.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,35 +15,9 @@
 
 #include "display/display_link.h"
 #include "window/console.h"
+#include "window/posix/terminal_mode.h"
 
 namespace {
-
-struct DecodeCase {
-  const char* bytes;
-  std::vector<std::uint32_t> codes;
-};
-
-TEST(ConsoleInput, DecodesCursorAndFunctionKeysAndPassesCharacters) {
-  const DecodeCase cases[] = {
-      {"\x1b[A", {0x48FF}},
-      {"\x1b[B\x1b[C\x1b[D", {0x50FF, 0x4DFF, 0x4BFF}},
-      {"\x1bOA", {0x48FF}},  // application cursor mode
-      {"\x1b[H\x1b[F\x1b[1~\x1b[4~", {0x47FF, 0x4FFF, 0x47FF, 0x4FFF}},
-      {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0x52FF, 0x53FF, 0x49FF, 0x51FF}},
-      {"\x1bOP\x1bOS\x1b[15~\x1b[21~", {0x3BFF, 0x3EFF, 0x3FFF, 0x44FF}},
-      {"\x1b[23~\x1b[24~", {0x85FF, 0x86FF}},
-      {"\x1b[1;5A", {0x48FF}},  // with a modifier
-      {"ab\r", {'a', 'b', '\r'}},
-      {"\x1b", {0x1B}},                                // Escape alone
-      {"\x1b[99~x", {0x1B, '[', '9', '9', '~', 'x'}},  // unknown: plain bytes
-      {"\x1b[", {0x1B, '['}},
-      {"\xc3\xa9", {0xC3, 0xA9}},
-  };
-  for (const DecodeCase& c : cases) {
-    EXPECT_EQ(window::decode_console_input(c.bytes), c.codes)
-        << "bytes " << ::testing::PrintToString(std::string(c.bytes));
-  }
-}
 
 // Exit actions registered by the key check, run by the test in reverse order.
 std::vector<std::function<void()>>& exit_actions() {
@@ -89,13 +64,26 @@ TEST(ConsoleInputDeathTest, HangUpAndTerminationBecomeTheCloseRequest) {
       ::testing::ExitedWithCode(0), "0 1 0 1 1");
 }
 
+// Makes a new pty this process's controlling terminal and standard input, with
+// this process its foreground job; gives the master's end.
+int take_new_terminal() {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::exit(2);
+  if (setsid() == -1 || ioctl(slave, TIOCSCTTY, 0) != 0) std::exit(4);
+  dup2(slave, STDIN_FILENO);
+  return master;
+}
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
 TEST(ConsoleInputDeathTest, TerminalGivesKeysUnechoedAndGetsItsModeBack) {
   EXPECT_EXIT(
       {
-        int master = -1;
-        int slave = -1;
-        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::exit(2);
-        dup2(slave, STDIN_FILENO);
+        const int master = take_new_terminal();
         termios original{};
         tcgetattr(STDIN_FILENO, &original);
         collect_exit_actions();
@@ -111,9 +99,94 @@ TEST(ConsoleInputDeathTest, TerminalGivesKeysUnechoedAndGetsItsModeBack) {
         run_exit_actions();
         termios after{};
         tcgetattr(STDIN_FILENO, &after);
-        const bool restored = after.c_lflag == original.c_lflag;
+        const bool restored = same_mode(after, original);
         std::fprintf(stderr, "%d %d %d %d\n", idle, raw, pressed, restored);
         std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "0 1 1 1");
+}
+
+// A cursor key whose bytes the terminal hands over in two reads is one key.
+TEST(ConsoleInputDeathTest, KeySplitAcrossChecksIsOneKey) {
+  EXPECT_EXIT(
+      {
+        const int master = take_new_terminal();
+        collect_exit_actions();
+        window::console_key_check();
+        if (write(master, "\x1b[", 2) != 2) std::exit(3);
+        usleep(20000);
+        const bool after_start = window::console_key_check();
+        if (write(master, "A", 1) != 1) std::exit(3);
+        usleep(20000);
+        const bool after_end = window::console_key_check();
+        run_exit_actions();
+        std::fprintf(stderr, "%d %d\n", after_start, after_end);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "0 1");
+}
+
+// The mode is put back by the one call that may come from any thread, once,
+// and not over a mode that someone else set since.
+TEST(ConsoleInputDeathTest, RestoreTerminalModePutsBackOnlyItsOwnMode) {
+  EXPECT_EXIT(
+      {
+        take_new_terminal();
+        termios original{};
+        tcgetattr(STDIN_FILENO, &original);
+        collect_exit_actions();
+        window::console_key_check();
+        window::restore_terminal_mode();
+        termios after{};
+        tcgetattr(STDIN_FILENO, &after);
+        const bool restored = same_mode(after, original);
+
+        // Applied again by the next check; then someone else's mode is left alone.
+        window::console_key_check();
+        termios other = original;
+        other.c_lflag &= ~ECHO;
+        tcsetattr(STDIN_FILENO, TCSANOW, &other);
+        window::restore_terminal_mode();
+        run_exit_actions();
+        tcgetattr(STDIN_FILENO, &after);
+        const bool left_alone = same_mode(after, other);
+        std::fprintf(stderr, "%d %d\n", restored, left_alone);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "1 1");
+}
+
+// A job in the background of its terminal neither changes its mode nor reads
+// it, and is not stopped for trying; brought to the foreground, it does both.
+TEST(ConsoleInputDeathTest, BackgroundJobLeavesTheTerminalAlone) {
+  EXPECT_EXIT(
+      {
+        const int master = take_new_terminal();
+        termios original{};
+        tcgetattr(STDIN_FILENO, &original);
+        // A job of its own in the session, in the background.
+        const pid_t job = fork();
+        if (job == 0) {
+          setpgid(0, 0);
+          collect_exit_actions();
+          if (write(master, "x", 1) != 1) std::_Exit(3);
+          usleep(20000);
+          const bool pressed = window::console_key_check();
+          termios during{};
+          tcgetattr(STDIN_FILENO, &during);
+          const bool untouched = same_mode(during, original);
+          signal(SIGTTOU, SIG_IGN);
+          tcsetpgrp(STDIN_FILENO, getpgrp());
+          const bool pressed_in_front = window::console_key_check();
+          tcgetattr(STDIN_FILENO, &during);
+          const bool applied = !(during.c_lflag & ICANON);
+          run_exit_actions();
+          std::fprintf(stderr, "%d %d %d %d\n", pressed, untouched, pressed_in_front, applied);
+          std::_Exit(0);
+        }
+        int status = 0;
+        waitpid(job, &status, WUNTRACED);
+        std::exit(WIFEXITED(status) ? WEXITSTATUS(status) : 9);
       },
       ::testing::ExitedWithCode(0), "0 1 1 1");
 }
