@@ -1,6 +1,5 @@
 #include "game/program.h"
 
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "window/console.h"
 #include "window/placement.h"
 #include "window/platform.h"
+#include "window/process_setup.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ std::vector<std::function<void()>>& exit_actions() {
 }  // namespace
 
 void start_program(const char* program_name) {
-  std::fesetround(FE_TONEAREST);
+  window::set_up_process();
   window::remember_program_name(program_name);
   window::enable_console_interrupts();
   window::install_display_platform(at_program_end);

@@ -23,6 +23,11 @@ void console_bell();
 // console key-press flag. Input that is no console is never read.
 bool console_key_check();
 
+// Whether the key of a scancode (0 to 127) is held down at this instant, as
+// the console knows it: 0 unless the console is the foreground window, and
+// always 0 where the console reports no held keys (a terminal).
+int console_key_down(int scancode);
+
 // When standard input is a console, makes sure its interrupt keys (Ctrl+C)
 // end the program; changes nothing else.
 void enable_console_interrupts();

@@ -31,7 +31,7 @@ bool key_check() {
 int key_down(int scancode) {
   if (scancode < 0 || scancode > 127) return 0;
   display::ScreenRecord* screen = display::open_screen_record();
-  if (screen == nullptr) return 0;  // a terminal reports no held keys
+  if (screen == nullptr) return console_key_down(scancode);
   display::LockScope lock(*screen);
   return screen->key_state[scancode] ? 1 : 0;
 }

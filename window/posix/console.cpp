@@ -40,6 +40,10 @@ void console_bell() {
   std::this_thread::sleep_for(std::chrono::milliseconds(BELL_MS));
 }
 
+int console_key_down(int) {
+  return 0;  // a terminal reports no held keys
+}
+
 void enable_console_interrupts() {
   const JobControlSignalsHeld held;
   termios mode{};
