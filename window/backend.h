@@ -1,6 +1,8 @@
 // The contract between the window thread and a window back-end. Every call
-// comes from the window thread, which holds the display lock for all but
-// open and close at start and end, so a back-end needs no locking of its own.
+// comes from the window thread, so a back-end needs no locking of its own.
+// The thread holds the display lock for all but open and close at start and
+// end, and send: a back-end keeps its own picture, which take fills from the
+// visible page under the lock and send hands to the window system after it.
 //
 // A new back-end is one new file implementing this class, and a row in the
 // back-end list (backends.cpp).
@@ -47,8 +49,14 @@ class WindowBackend {
   virtual bool shows_indices() const = 0;
   virtual void load_colours(const PresentationColours& colours) = 0;
 
-  // Shows the rows of the visible page that carry redraw marks.
-  virtual void present(const display::ScreenRecord& screen) = 0;
+  // Takes the rows of the visible page that carry redraw marks into the
+  // back-end's own picture, to be shown by the next send. Called under the
+  // display lock; touches nothing of the screen after it returns.
+  virtual void take(const display::ScreenRecord& screen) = 0;
+
+  // Sends what take took, and any repaint asked for, to the window. Called
+  // without the display lock: it reads only the back-end's own picture.
+  virtual void send() = 0;
 
   // The window system asks for the window to be drawn again.
   virtual void repaint(display::ScreenRecord& screen) = 0;
