@@ -29,6 +29,45 @@ double time_of(const char* name) {
   return sum_of({{name, 1.0}});
 }
 
+// The named result's counter, or -1 when it was not measured.
+double counter_of(const char* name, const char* counter) {
+  const std::string plain = name;
+  const auto found = results().lower_bound(plain);
+  if (found == results().end() || found->first.compare(0, plain.size(), plain) != 0) return -1;
+  const auto value = found->second.counters.find(counter);
+  return value == found->second.counters.end() ? -1 : value->second;
+}
+
+// A whole game in a window under Xvfb against the null back-end's in the
+// same run: the game's speed, the display lock's hold per window cycle, and
+// the window thread's CPU per second of play.
+void window_game_rows() {
+  const double null_game = time_of("game/null/24206_frames");
+  const double null_fps = null_game > 0 ? 24206 / null_game : 0;
+  std::printf("\n%-12s %12s %9s %14s %16s\n", "game in", "frames/s", "of null", "lock held",
+              "window CPU");
+  std::printf("%-12s %12.0f\n", "null", null_fps);
+  for (const char* backend : {"DirectX", "GDI"}) {
+    const std::string name = std::string("game/") + backend + "/x11/24206_frames";
+    const double fps = counter_of(name.c_str(), "fps");
+    const double held_us = counter_of(name.c_str(), "lock_held_us");
+    const double cpu = counter_of(name.c_str(), "window_cpu_per_s");
+    if (fps < 0 || held_us < 0 || null_fps <= 0) {
+      std::printf("%-12s %12s\n", backend, "not measured (no X display?)");
+      continue;
+    }
+    const double share = fps / null_fps;
+    const bool cpu_goal = std::string(backend) == "DirectX";
+    std::printf("%-12s %12.0f %8.1f%% %11.3f ms %13.3f s/s\n", backend, fps, share * 100,
+                held_us * 1e-3, cpu);
+    std::printf("%-12s %12s %9s %14s %16s\n", "  goal", "", ">= 97%", "<= 0.100 ms",
+                cpu_goal ? "<= 0.050 s/s" : "");
+    std::printf("%-12s %12s %9s %14s %16s\n", "", "", share >= 0.97 ? "met" : "NOT MET",
+                held_us <= 100 ? "met" : "NOT MET",
+                cpu_goal ? (cpu <= 0.05 ? "met" : "NOT MET") : "");
+  }
+}
+
 // A hot path against its floor: the goal is ratio <= at_most.
 void compare(const char* what, double measured, double floor, double at_most) {
   if (measured <= 0 || floor <= 0) {
@@ -86,13 +125,14 @@ void print_ratios() {
     std::printf("%-44s %10.3f s\n", "whole game of 24206 frames (from one frame)",
                 24206 * frame->second.seconds);
   }
-  const double play = time_of("cycle/GDI/x11/play/changed_rows");
-  if (play > 0) {
+  const double held_us = counter_of("cycle/GDI/x11/play/changed_rows", "held_us");
+  if (held_us >= 0) {
     std::printf("%-44s %9.3f ms  <= 0.30 ms  %s\n", "GDI game cycle under Xvfb (lock held)",
-                play * 1e3, play <= 0.3e-3 ? "met" : "NOT MET");
+                held_us * 1e-3, held_us <= 300 ? "met" : "NOT MET");
   } else {
     std::printf("%-44s %12s\n", "GDI game cycle under Xvfb (lock held)", "no X display");
   }
+  window_game_rows();
 }
 
 }  // namespace bench

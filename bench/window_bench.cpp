@@ -1,11 +1,12 @@
 // The window thread's side: the palette conversion against SDL's blit, the
-// "DirectX" and "GDI" cycles (each timed as the lock is held) on SDL's dummy
-// driver and under X, where DirectX's time goes, and whole games with a
-// window thread presenting.
+// "DirectX" and "GDI" cycles (the part under the lock and the send after it)
+// on SDL's dummy driver and under X, where DirectX's time goes, and whole
+// games with a window thread presenting.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,11 @@
 #include "window/null_backend.h"
 #include "window/sdl/directx_backend.h"
 #include "window/sdl/gdi_backend.h"
+#include "window/sdl/render_driver.h"
+#include "window/sdl/sdl_system.h"
 #include "window/sdl/sdl_video.h"
 #include "window/sent_rows.h"
+#include "window/window_thread.h"
 
 namespace {
 
@@ -141,14 +145,18 @@ window::PresentationColours presentation_colours() {
 
 enum class Load { full, play_all_rows, play_changed_rows };
 
-// One window cycle's work as the window thread does it under the lock: the
-// presentation, the marks cleared, the events drained.
+// One window cycle as the window thread runs it: under the lock the taking
+// (marks narrowed, rows taken, marks cleared), the keys sampled and the events
+// drained; then, after the lock, the send. Counters: the time the lock would be
+// held, and the time of the send, per cycle.
 void cycle_case(benchmark::State& state, std::string backend_name, const char* driver, Load load) {
   if (!use_driver(driver)) return state.SkipWithError("no X display");
   const bench::GamePictures& game_pictures = pictures();  // before the screen: it opens one
   PlayScreen play;
   if (!play.open) return state.SkipWithError("no screen");
   if (!window::start_sdl_video()) return state.SkipWithError("no SDL video");
+  double held_s = 0;
+  double send_s = 0;
   {
     auto backend = make_backend(backend_name);
     if (!backend->open({"paddleball bench", WIDTH, HEIGHT, 0, 0})) {
@@ -172,28 +180,40 @@ void cycle_case(benchmark::State& state, std::string backend_name, const char* d
         }
       }
       state.ResumeTiming();
+      const auto start = std::chrono::steady_clock::now();
       if (load == Load::play_changed_rows) {
-        window::present_changed_rows(*backend, sent, screen);
+        window::take_changed_rows(*backend, sent, screen);
       } else {
-        backend->present(screen);
+        backend->take(screen);
         std::memset(screen.redraw_marks.data(), 0, screen.redraw_marks.size());
       }
+      backend->sample_keys(screen.key_state);
       SDL_Event event;
       while (SDL_PollEvent(&event)) {
       }
+      const auto taken = std::chrono::steady_clock::now();
+      backend->send();
+      held_s += std::chrono::duration<double>(taken - start).count();
+      send_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - taken).count();
     }
     backend->close();
   }
   window::stop_sdl_video();
+  const double cycles = static_cast<double>(state.iterations());
+  state.counters["held_us"] = held_s / cycles * 1e6;
+  state.counters["send_us"] = send_s / cycles * 1e6;
 }
 
 // Where "DirectX" spends a full redraw: the texture upload, then the copy to
-// the window and the presentation, on the renderer SDL picks.
-void directx_steps(benchmark::State& state, const char* driver, bool upload) {
+// the window and the presentation, on the renderer SDL picks (OpenGL) and on
+// SDL's software renderer, as "DirectX" uses it where OpenGL is in software.
+void directx_steps(benchmark::State& state, const char* driver, bool software, bool upload) {
   if (!use_driver(driver)) return state.SkipWithError("no X display");
   if (!window::start_sdl_video()) return state.SkipWithError("no SDL video");
   SDL_Window* window = SDL_CreateWindow("paddleball bench", 0, 0, WIDTH, HEIGHT, 0);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Renderer* renderer = window == nullptr ? nullptr
+                           : software        ? window::create_software_renderer(window)
+                                             : SDL_CreateRenderer(window, -1, 0);
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                       SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT)
                                   : nullptr;
@@ -261,14 +281,79 @@ double seconds_of(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A real back-end that times the window thread's cycles: from the start of
+// each take, made under the display lock, to the start of the send that
+// follows once the lock is released. That is the lock's hold for the cycle,
+// less its taking and the colour loading (a few instructions).
+class TimedBackend final : public window::WindowBackend {
+ public:
+  struct Times {
+    double held_s = 0;
+    double longest_held_s = 0;
+    int cycles = 0;
+  };
+
+  TimedBackend(std::unique_ptr<window::WindowBackend> real, Times& times)
+      : real_(std::move(real)), times_(times) {}
+  bool open(const window::WindowSettings& settings) override { return real_->open(settings); }
+  void close() override { real_->close(); }
+  std::uint32_t window_id() const override { return real_->window_id(); }
+  bool full_screen() const override { return real_->full_screen(); }
+  bool shows_indices() const override { return real_->shows_indices(); }
+  void load_colours(const window::PresentationColours& colours) override {
+    real_->load_colours(colours);
+  }
+  void take(const display::ScreenRecord& screen) override {
+    taking_ = std::chrono::steady_clock::now();
+    real_->take(screen);
+  }
+  void send() override {
+    // Read by the benchmark once the window thread has ended.
+    const double held =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - taking_).count();
+    times_.held_s += held;
+    times_.longest_held_s = std::max(times_.longest_held_s, held);
+    ++times_.cycles;
+    real_->send();
+  }
+  void repaint(display::ScreenRecord& screen) override { real_->repaint(screen); }
+  void sample_keys(std::array<std::uint8_t, 128>& key_state) override {
+    real_->sample_keys(key_state);
+  }
+
+ private:
+  std::unique_ptr<window::WindowBackend> real_;
+  Times& times_;
+  std::chrono::steady_clock::time_point taking_;
+};
+
 // A whole game with the real window thread presenting: the game thread's
-// frames per second, and the CPU time of the rest of the process (the window
-// thread) per second of play.
+// frames per second, the CPU time of the rest of the process (the window
+// thread, and the threads SDL starts) per second of play, and the display
+// lock's hold per window cycle.
 void game_in_window(benchmark::State& state, std::string backend_name) {
   if (!use_driver("x11")) return state.SkipWithError("no X display");
   const bench::GamePictures& game_pictures = pictures();
+  static TimedBackend::Times times;
+  times = {};
   display::DisplayPlatform platform;
-  platform.start_display = backend_name == "GDI" ? window::start_gdi : window::start_directx;
+  if (backend_name == "GDI") {
+    platform.start_display = [](const display::DisplayRequest& request,
+                                display::ScreenRecord& screen) {
+      return window::start_window_thread(
+          std::make_unique<window::SdlWindowSystem>(),
+          std::make_unique<TimedBackend>(std::make_unique<window::GdiBackend>(), times), request,
+          screen);
+    };
+  } else {
+    platform.start_display = [](const display::DisplayRequest& request,
+                                display::ScreenRecord& screen) {
+      return window::start_window_thread(
+          std::make_unique<window::SdlWindowSystem>(),
+          std::make_unique<TimedBackend>(std::make_unique<window::DirectXBackend>(), times),
+          request, screen);
+    };
+  }
   display::set_display_platform(std::move(platform));
   if (display::open_screen(display::SCREEN_MODE_800X600, 8, 2, 0, 0) != 0) {
     display::set_display_platform({});
@@ -290,10 +375,14 @@ void game_in_window(benchmark::State& state, std::string backend_name) {
     others_cpu += (seconds_of(CLOCK_PROCESS_CPUTIME_ID) - process_start) -
                   (seconds_of(CLOCK_THREAD_CPUTIME_ID) - thread_start);
   }
-  display::close_screen();
+  display::close_screen();  // joins the window thread: its times are final
   display::set_display_platform({});
   state.counters["fps"] = frames / wall;
   state.counters["window_cpu_per_s"] = others_cpu / wall;
+  if (times.cycles > 0) {
+    state.counters["lock_held_us"] = times.held_s / times.cycles * 1e6;
+    state.counters["longest_held_us"] = times.longest_held_s * 1e6;
+  }
 }
 
 const int REGISTERED = [] {
@@ -313,10 +402,16 @@ const int REGISTERED = [] {
           ->Iterations(200);
     }
   }
-  benchmark::RegisterBenchmark("directx_steps/x11/upload_600_rows", directx_steps, "x11", true)
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("directx_steps/x11/copy_and_present", directx_steps, "x11", false)
-      ->Unit(benchmark::kMicrosecond);
+  for (const bool software : {false, true}) {
+    const std::string base =
+        std::string("directx_steps/x11/") + (software ? "software" : "sdl_choice") + "/";
+    benchmark::RegisterBenchmark((base + "upload_600_rows").c_str(), directx_steps, "x11", software,
+                                 true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "copy_and_present").c_str(), directx_steps, "x11",
+                                 software, false)
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RegisterBenchmark("surface_update/x11/53_rows/back_to_back", surface_update,
                                std::chrono::microseconds(0))
       ->Unit(benchmark::kMicrosecond);

@@ -8,7 +8,8 @@
 //   thread, that thread's priority, the screen-saver setting, and its events
 //   turned into WindowEvents;
 // - WindowBackend, once per back-end: its window or full-screen display,
-//   presenting the marked rows, loading colours, sampling the keyboard;
+//   taking the marked rows into a picture of its own and sending that to the
+//   window, loading colours, sampling the keyboard;
 // - start_directx, start_gdi and start_opengl, each making its WindowSystem
 //   and WindowBackend and handing them to start_window_thread, or refusing
 //   the flags it cannot serve.
@@ -40,9 +41,11 @@ struct WindowSettings {
 // 256 colours as red, green, blue, handed over from the screen palette.
 using PresentationColours = std::array<std::array<std::uint8_t, 3>, 256>;
 
-// A back-end's window. Every call comes from the window thread, which holds
-// the display lock for all but open and close at start and end, so a
-// back-end needs no locking of its own.
+// A back-end's window. Every call comes from the window thread, so a
+// back-end needs no locking of its own. The thread holds the display lock
+// for all but open and close at start and end, and send: a back-end keeps its
+// own picture, which take fills from the visible page under the lock and
+// send hands to the window system after it.
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -66,8 +69,14 @@ class WindowBackend {
   virtual bool shows_indices() const = 0;
   virtual void load_colours(const PresentationColours& colours) = 0;
 
-  // Shows the rows of the visible page that carry redraw marks.
-  virtual void present(const display::ScreenRecord& screen) = 0;
+  // Takes the rows of the visible page that carry redraw marks into the
+  // back-end's own picture, to be shown by the next send. Called under the
+  // display lock; touches nothing of the screen after it returns.
+  virtual void take(const display::ScreenRecord& screen) = 0;
+
+  // Sends what take took, and any repaint asked for, to the window. Called
+  // without the display lock: it reads only the back-end's own picture.
+  virtual void send() = 0;
 
   // The window system asks for the window to be drawn again.
   virtual void repaint(display::ScreenRecord& screen) = 0;

@@ -25,9 +25,9 @@ void SentRows::keep_changed_rows(display::ScreenRecord& screen) {
   }
 }
 
-void present_changed_rows(WindowBackend& backend, SentRows& sent, display::ScreenRecord& screen) {
+void take_changed_rows(WindowBackend& backend, SentRows& sent, display::ScreenRecord& screen) {
   sent.keep_changed_rows(screen);
-  backend.present(screen);
+  backend.take(screen);
   std::memset(screen.redraw_marks.data(), 0, screen.redraw_marks.size());
 }
 

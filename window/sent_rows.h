@@ -29,8 +29,8 @@ class SentRows {
   int width_ = 0;
 };
 
-// One cycle's presentation: narrows the marks to the rows that changed, has
-// the back-end show them and clears all marks.
-void present_changed_rows(WindowBackend& backend, SentRows& sent, display::ScreenRecord& screen);
+// One cycle's taking, under the display lock: narrows the marks to the rows
+// that changed, has the back-end take them and clears all marks.
+void take_changed_rows(WindowBackend& backend, SentRows& sent, display::ScreenRecord& screen);
 
 }  // namespace window

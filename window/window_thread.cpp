@@ -81,6 +81,13 @@ class WindowLink final : public display::DisplayLink {
         std::lock_guard lock(mutex_);
         cycle();
       }
+      // The lock goes before the picture goes to the window system: the
+      // surface update, texture upload and present wait for the X server and,
+      // with OpenGL, for its rasteriser, and the game thread must not wait with
+      // them. What the game can observe is unchanged: the back-end took its
+      // copy of the marked rows under the lock, so the window still shows no
+      // operation half done and every change by the next cycle.
+      backend_->send();
       std::this_thread::sleep_for(CYCLE_PAUSE);
     }
     backend_->close();
@@ -101,7 +108,7 @@ class WindowLink final : public display::DisplayLink {
       }
       if (forget_sent_) sent_.forget_all();
       forget_sent_ = false;
-      present_changed_rows(*backend_, sent_, screen_);
+      take_changed_rows(*backend_, sent_, screen_);
       if (state_.active) backend_->sample_keys(screen_.key_state);
     }
     system_->take_events();

@@ -1,6 +1,7 @@
 // The window thread: from a successful start until the screen closes it shows
 // the visible page about every 10 ms, samples the keyboard and handles the
-// window's events, holding the display lock for each whole cycle.
+// window's events. It holds the display lock while it takes the changed rows,
+// samples and handles events, and sends the picture it took after releasing it.
 #pragma once
 
 #include <memory>

@@ -71,7 +71,7 @@ class RecordingBackend final : public window::WindowBackend {
     std::lock_guard lock(log_.mutex);
     log_.loads.push_back(colours);
   }
-  void present(const display::ScreenRecord& screen) override {
+  void take(const display::ScreenRecord& screen) override {
     std::lock_guard lock(log_.mutex);
     ++log_.presents;
     log_.marks_at_last_present =
@@ -80,6 +80,7 @@ class RecordingBackend final : public window::WindowBackend {
     pending_.insert(pending_.end(), log_.to_push.begin(), log_.to_push.end());
     log_.to_push.clear();
   }
+  void send() override {}
   void repaint(display::ScreenRecord&) override {
     std::lock_guard lock(log_.mutex);
     ++log_.repaints;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string_view>
 
 #include "display/palette.h"
 #include "window/convert_indices.h"
+#include "window/sdl/render_driver.h"
 #include "window/sdl/sdl_keys.h"
 #include "window/sdl/sdl_window.h"
 
@@ -48,9 +51,38 @@ bool find_full_screen_mode(int display, int width_px, int height_px, int refresh
   return false;
 }
 
-bool DirectXBackend::attach_renderer(SDL_Window* window, int picture_width, int picture_height) {
+// SDL's choice, or the software renderer where that choice would be OpenGL on
+// a software rasteriser. The user's SDL_RENDER_DRIVER and the driver this
+// back-end was asked for always win.
+SDL_Renderer* DirectXBackend::create_renderer(SDL_Window* window) {
+  const char* user_driver = std::getenv("SDL_RENDER_DRIVER");
   if (render_driver_ != nullptr) SDL_SetHint(SDL_HINT_RENDER_DRIVER, render_driver_);
-  renderer_ = SDL_CreateRenderer(window, -1, 0);
+  if (!may_choose_render_driver(render_driver_, user_driver)) {
+    if (user_driver != nullptr && std::string_view(user_driver) == "software") {
+      return create_software_renderer(window);
+    }
+    return SDL_CreateRenderer(window, -1, 0);
+  }
+  if (software_ == Software::unknown && x_server_lacks_direct_rendering(window)) {
+    software_ = Software::yes;
+  }
+  if (software_ == Software::yes) return create_software_renderer(window);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr || software_ == Software::no) return renderer;
+  SDL_RendererInfo info{};
+  const bool opengl = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                      std::string_view(info.name).starts_with("opengl");
+  if (!opengl_in_software(opengl ? info.name : "", opengl ? current_gl_renderer() : "")) {
+    software_ = Software::no;
+    return renderer;
+  }
+  software_ = Software::yes;
+  SDL_DestroyRenderer(renderer);
+  return create_software_renderer(window);
+}
+
+bool DirectXBackend::attach_renderer(SDL_Window* window, int picture_width, int picture_height) {
+  renderer_ = create_renderer(window);
   if (renderer_ != nullptr) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  picture_width, picture_height);
@@ -60,12 +92,23 @@ bool DirectXBackend::attach_renderer(SDL_Window* window, int picture_width, int 
     renderer_ = nullptr;
     return false;
   }
+  // The picture is opaque: copying it over the window needs no blending.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  // A new texture holds nothing yet: the whole picture goes to it and is
+  // shown at the next send, so a reopened window shows the last one at once.
+  if (picture_width_ != picture_width ||
+      picture_.size() != static_cast<std::size_t>(picture_width) * picture_height) {
+    picture_.assign(static_cast<std::size_t>(picture_width) * picture_height, 0xFF000000u);
+    picture_width_ = picture_width;
+  }
+  band_first_ = 0;
+  band_end_ = picture_height;
+  show_ = true;
   return true;
 }
 
 bool DirectXBackend::open(const WindowSettings& settings) {
   if (settings.flags & display::FLAG_OPENGL && render_driver_ == nullptr) return false;
-  shown_ = false;
   if (settings.flags & display::FLAG_FULL_SCREEN) return open_full_screen(settings);
   target_ = {0, 0, settings.width_px, settings.height_px};
   window_ = open_centred_window(settings, [&](SDL_Window* window) {
@@ -106,55 +149,64 @@ void DirectXBackend::close() {
   renderer_ = nullptr;
   window_ = nullptr;
   full_screen_ = false;
+  band_first_ = band_end_ = 0;
+  show_ = false;
 }
 
-void DirectXBackend::present(const display::ScreenRecord& screen) {
-  if (renderer_ == nullptr) return;
+void DirectXBackend::take(const display::ScreenRecord& screen) {
+  if (renderer_ == nullptr || screen.width != picture_width_ ||
+      picture_.size() < static_cast<std::size_t>(screen.width) * screen.height) {
+    return;
+  }
   if (!argb_made_ || screen.palette != argb_palette_) {
     std::transform(screen.palette.begin(), screen.palette.end(), argb_.begin(), argb);
     argb_palette_ = screen.palette;
     argb_made_ = true;
   }
-  bool sent = false;
-  for (int y = 0; y < screen.height;) {
-    if (!screen.redraw_marks[y]) {
-      ++y;
-      continue;
+  for (int y = 0; y < screen.height; ++y) {
+    if (!screen.redraw_marks[y]) continue;
+    convert_indices(screen.visible + static_cast<std::size_t>(y) * screen.pitch,
+                    picture_.data() + static_cast<std::size_t>(y) * picture_width_, argb_.data(),
+                    screen.width);
+    if (band_first_ == band_end_) {
+      band_first_ = y;
+      band_end_ = y + 1;
+    } else {
+      band_first_ = std::min(band_first_, y);
+      band_end_ = std::max(band_end_, y + 1);
     }
-    int end = y + 1;
-    while (end < screen.height && screen.redraw_marks[end]) ++end;
-    send_rows(screen, y, end);
-    sent = true;
-    y = end;
+    show_ = true;
   }
-  if (sent || !shown_) show_picture();
 }
 
-// Converts rows first to end (exclusive) into the texture.
-void DirectXBackend::send_rows(const display::ScreenRecord& screen, int first, int end) {
-  const SDL_Rect band{0, first, screen.width, end - first};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, &band, &pixels, &pitch) != 0) return;
-  auto* out = static_cast<std::uint8_t*>(pixels);
-  for (int y = first; y < end; ++y) {
-    convert_indices(screen.visible + static_cast<std::size_t>(y) * screen.pitch,
-                    reinterpret_cast<std::uint32_t*>(out), argb_.data(), screen.width);
-    out += pitch;
+void DirectXBackend::send() {
+  if (renderer_ == nullptr) return;
+  if (band_end_ > band_first_) {
+    // Rows between two runs of marked rows go too: they are unchanged in the
+    // picture, and one upload costs less than several.
+    const SDL_Rect band{0, band_first_, picture_width_, band_end_ - band_first_};
+    SDL_UpdateTexture(texture_, &band,
+                      picture_.data() + static_cast<std::size_t>(band_first_) * picture_width_,
+                      picture_width_ * static_cast<int>(sizeof(std::uint32_t)));
+    band_first_ = band_end_ = 0;
   }
-  SDL_UnlockTexture(texture_);
+  if (show_) show_picture();
 }
 
 void DirectXBackend::show_picture() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // In a window the picture covers the whole drawing area; a taller display
+  // mode has black bars above and below it.
+  if (full_screen_) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, &target_);
   SDL_RenderPresent(renderer_);
-  shown_ = true;
+  show_ = false;
 }
 
 void DirectXBackend::repaint(display::ScreenRecord&) {
-  if (renderer_ != nullptr) show_picture();
+  show_ = renderer_ != nullptr;
 }
 
 void DirectXBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {

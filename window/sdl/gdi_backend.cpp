@@ -25,6 +25,7 @@ void GdiBackend::close() {
   page_ = nullptr;
   page_pixels_ = nullptr;
   window_ = nullptr;
+  band_ = {};
 }
 
 void GdiBackend::load_colours(const PresentationColours& colours) {
@@ -46,7 +47,7 @@ SDL_Surface* GdiBackend::page_surface(const display::ScreenRecord& screen) {
   return page_;
 }
 
-void GdiBackend::present(const display::ScreenRecord& screen) {
+void GdiBackend::take(const display::ScreenRecord& screen) {
   if (window_ == nullptr) return;
   int first = -1;
   int last = -1;
@@ -75,7 +76,15 @@ void GdiBackend::present(const display::ScreenRecord& screen) {
     SDL_Rect to = band;
     SDL_BlitSurface(page, &band, target, &to);
   }
-  SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  if (band_.h > 0) SDL_UnionRect(&band_, &band, &band);
+  band_ = band;
+}
+
+void GdiBackend::send() {
+  if (window_ == nullptr || band_.h <= 0) return;
+  // Waits until the X server has taken the band.
+  SDL_UpdateWindowSurfaceRects(window_, &band_, 1);
+  band_ = {};
 }
 
 const std::uint32_t* GdiBackend::surface_table(const SDL_PixelFormat& format) {

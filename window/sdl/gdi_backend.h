@@ -1,8 +1,9 @@
-// "GDI": an SDL window surface. The band from the first to the last marked
-// row of the visible page is converted through the presentation colours into
-// the surface (by SDL's blit where the surface is not 32-bit), and that one
-// band is sent to the window. It has no
-// full screen, and reads keys by the keyboard layout.
+// "GDI": an SDL window surface. Under the display lock the band from the
+// first to the last marked row of the visible page is converted through the
+// presentation colours into the surface, the back-end's own picture (by SDL's
+// blit where the surface is not 32-bit); that one band is sent to the window
+// after the lock is released. It has no full screen, and reads keys by the
+// keyboard layout.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -26,7 +27,8 @@ class GdiBackend final : public WindowBackend {
   bool full_screen() const override { return false; }
   bool shows_indices() const override { return true; }
   void load_colours(const PresentationColours& colours) override;
-  void present(const display::ScreenRecord& screen) override;
+  void take(const display::ScreenRecord& screen) override;
+  void send() override;
   void repaint(display::ScreenRecord& screen) override;
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
@@ -45,6 +47,7 @@ class GdiBackend final : public WindowBackend {
   SDL_Surface* page_ = nullptr;
   const std::uint8_t* page_pixels_ = nullptr;
   SdlKeyboard keyboard_{};  // the held keys as the X server reports them
+  SDL_Rect band_{};         // taken into the surface, not yet sent; empty when h is 0
 };
 
 }  // namespace window

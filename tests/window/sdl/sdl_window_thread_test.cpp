@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "display/display_link.h"
+#include "display/palette.h"
 #include "display/screen.h"
 #include "tests/window/window_test_support.h"
 #include "window/backend.h"
 #include "window/sdl/directx_backend.h"
 #include "window/sdl/gdi_backend.h"
+#include "window/sdl/sdl_system.h"
 #include "window/window_thread.h"
 
 namespace {
@@ -198,6 +201,229 @@ INSTANTIATE_TEST_SUITE_P(Backends, WindowBackendTest,
                          ::testing::Values(BackendCase{"GDI", window::start_gdi},
                                            BackendCase{"DirectX", window::start_directx}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Sending after the lock is released, on the real back-ends ---
+
+// Guarded by its own mutex; the window thread waits on it inside send.
+struct SendGate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int takes = 0;                     // takes that found a marked row
+  int hold_after = -1;               // the send that follows this take waits until let go
+  bool waiting = false;              // a send is waiting
+  int sends = 0;                     // sends finished
+  std::vector<std::uint32_t> shown;  // the window after the last send, as 0xRRGGBB
+};
+
+// A real back-end whose send can be held, on the window thread, after the
+// lock is released; after each send it records what the window shows.
+class HeldSend final : public window::WindowBackend {
+ public:
+  HeldSend(std::unique_ptr<window::WindowBackend> real, SendGate& gate)
+      : real_(std::move(real)), gate_(gate) {}
+
+  bool open(const window::WindowSettings& settings) override { return real_->open(settings); }
+  void close() override { real_->close(); }
+  std::uint32_t window_id() const override { return real_->window_id(); }
+  bool full_screen() const override { return real_->full_screen(); }
+  bool shows_indices() const override { return real_->shows_indices(); }
+  void load_colours(const window::PresentationColours& colours) override {
+    real_->load_colours(colours);
+  }
+  void take(const display::ScreenRecord& screen) override {
+    const bool marked = !no_marks(screen);
+    real_->take(screen);
+    std::lock_guard lock(gate_.mutex);
+    if (marked) ++gate_.takes;
+    take_number_ = gate_.takes;
+  }
+  void send() override {
+    {
+      std::unique_lock lock(gate_.mutex);
+      if (take_number_ == gate_.hold_after) {
+        gate_.waiting = true;
+        gate_.changed.notify_all();
+        gate_.changed.wait(lock, [&] { return gate_.hold_after != take_number_; });
+        gate_.waiting = false;
+      }
+    }
+    real_->send();
+    std::vector<std::uint32_t> shown = window_pixels();
+    std::lock_guard lock(gate_.mutex);
+    gate_.shown = std::move(shown);
+    ++gate_.sends;
+    gate_.changed.notify_all();
+  }
+  void repaint(display::ScreenRecord& screen) override { real_->repaint(screen); }
+  void sample_keys(std::array<std::uint8_t, 128>& key_state) override {
+    real_->sample_keys(key_state);
+  }
+
+ private:
+  std::vector<std::uint32_t> window_pixels() const {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(real_->window_id()));
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(surface->w) * surface->h);
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::size_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        std::uint8_t red = 0;
+        std::uint8_t green = 0;
+        std::uint8_t blue = 0;
+        SDL_GetRGB(row[x], surface->format, &red, &green, &blue);
+        pixels.push_back(std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue);
+      }
+    }
+    return pixels;
+  }
+
+  std::unique_ptr<window::WindowBackend> real_;
+  SendGate& gate_;
+  int take_number_ = 0;  // only the window thread uses it
+};
+
+struct RealBackendCase {
+  const char* name;
+  std::unique_ptr<window::WindowBackend> (*make)();
+};
+
+// The palette index of every pixel in rows first to last.
+void fill_rows(display::ScreenRecord& screen, int first, int last, std::uint8_t index) {
+  std::fill(screen.visible + first * screen.pitch, screen.visible + (last + 1) * screen.pitch,
+            index);
+  display::mark_rows(screen, first, last);
+}
+
+class SendAfterLockTest : public WindowThreadTest,
+                          public ::testing::WithParamInterface<RealBackendCase> {
+ protected:
+  static constexpr int BAND_FIRST = 100;
+  static constexpr int BAND_LAST = 199;
+
+  // Starts the window thread with the whole page in colour 1 and waits until
+  // the window shows it.
+  void start() {
+    bare.screen.palette = display::default_palette();
+    link = window::start_window_thread(std::make_unique<window::SdlWindowSystem>(),
+                                       std::make_unique<HeldSend>(GetParam().make(), gate),
+                                       game_request(), bare.screen);
+    ASSERT_NE(link, nullptr);
+    link->lock();
+    for (int i = 0; i < 256; ++i) {
+      const std::uint32_t colour = bare.screen.palette[i];
+      link->set_colour(i, display::red_of(colour), display::green_of(colour),
+                       display::blue_of(colour));
+    }
+    fill_rows(bare.screen, 0, 599, 1);
+    link->unlock();
+    ASSERT_TRUE(shows_in_band(1)) << "the first picture never showed";
+  }
+
+  // The 0xRRGGBB colour of palette index.
+  std::uint32_t rgb(std::uint8_t index) const {
+    const std::uint32_t colour = bare.screen.palette[index];
+    return std::uint32_t{display::red_of(colour)} << 16 |
+           std::uint32_t{display::green_of(colour)} << 8 | display::blue_of(colour);
+  }
+
+  // True once the window shows index in every pixel of the band, within PATIENCE.
+  bool shows_in_band(std::uint8_t index) {
+    std::unique_lock lock(gate.mutex);
+    return gate.changed.wait_for(lock, PATIENCE, [&] { return band_is(index); });
+  }
+  bool band_is(std::uint8_t index) const {
+    if (gate.shown.size() != 800u * 600u) return false;
+    return std::all_of(gate.shown.begin() + BAND_FIRST * 800,
+                       gate.shown.begin() + (BAND_LAST + 1) * 800,
+                       [&](std::uint32_t pixel) { return pixel == rgb(index); });
+  }
+
+  // Draws the band in index under the lock and holds the send that follows
+  // its taking; returns once that send waits.
+  bool draw_and_hold_its_send(std::uint8_t index) {
+    link->lock();
+    {
+      std::lock_guard lock(gate.mutex);
+      gate.hold_after = gate.takes + 1;
+    }
+    fill_rows(bare.screen, BAND_FIRST, BAND_LAST, index);
+    link->unlock();
+    std::unique_lock lock(gate.mutex);
+    return gate.changed.wait_for(lock, PATIENCE, [&] { return gate.waiting; });
+  }
+
+  void let_go() {
+    std::lock_guard lock(gate.mutex);
+    gate.hold_after = -1;
+    gate.changed.notify_all();
+  }
+
+  void TearDown() override {
+    let_go();
+    link.reset();
+    WindowThreadTest::TearDown();
+  }
+
+  SendGate gate;
+  BareScreen bare;
+  std::unique_ptr<display::DisplayLink> link;
+};
+
+// While the window thread is inside a send that does not end, the game
+// thread still takes the display lock, as often as it likes.
+TEST_P(SendAfterLockTest, GameTakesTheLockWhileTheWindowSends) {
+  Watchdog watchdog("lock during send");
+  start();
+  ASSERT_TRUE(draw_and_hold_its_send(2));
+  auto locked = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 100; ++i) {
+      link->lock();
+      display::mark_rows(bare.screen, 0, 0);
+      link->unlock();
+    }
+  });
+  EXPECT_EQ(locked.wait_for(PATIENCE), std::future_status::ready)
+      << "the display lock is held while the window sends";
+  let_go();
+  locked.wait();
+}
+
+// What a send shows is the page as it was taken: an operation made right
+// after the taking, while the send is still to come, does not show in that
+// send, not even in part; the next cycle shows it whole.
+TEST_P(SendAfterLockTest, SendsThePageAsItWasWhenTaken) {
+  Watchdog watchdog("picture as taken");
+  start();
+  ASSERT_TRUE(draw_and_hold_its_send(2));
+  int sends = 0;
+  {
+    link->lock();
+    fill_rows(bare.screen, BAND_FIRST, BAND_LAST, 3);  // the next operation
+    std::lock_guard lock(gate.mutex);
+    sends = gate.sends;
+    link->unlock();
+  }
+  let_go();
+  {
+    std::unique_lock lock(gate.mutex);
+    ASSERT_TRUE(gate.changed.wait_for(lock, PATIENCE, [&] { return gate.sends > sends; }));
+    EXPECT_TRUE(band_is(2)) << "the held send shows the band as it was taken";
+  }
+  EXPECT_TRUE(shows_in_band(3)) << "the operation after the taking shows by the next cycle";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, SendAfterLockTest,
+    ::testing::Values(
+        RealBackendCase{
+            "GDI", [] { return std::unique_ptr<window::WindowBackend>(new window::GdiBackend); }},
+        RealBackendCase{
+            "DirectX",
+            [] { return std::unique_ptr<window::WindowBackend>(new window::DirectXBackend); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Refusals ---
 

@@ -146,11 +146,13 @@ TEST_P(SentRowsTest, ShowsWhatSendingEveryMarkedRowShows) {
       }
     }
     for (const std::uint8_t mark : a.screen.redraw_marks) rows_sent_by_every += mark;
-    every->present(a.screen);
+    every->take(a.screen);
+    every->send();
     std::memset(a.screen.redraw_marks.data(), 0, HEIGHT);
     sent.keep_changed_rows(b.screen);
     for (const std::uint8_t mark : b.screen.redraw_marks) rows_sent_by_changed += mark;
-    changed->present(b.screen);
+    changed->take(b.screen);
+    changed->send();
     std::memset(b.screen.redraw_marks.data(), 0, HEIGHT);
     ASSERT_EQ(shown(*every), shown(*changed)) << "after presentation " << cycle;
   }

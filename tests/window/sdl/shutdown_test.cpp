@@ -30,14 +30,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A back-end with no window whose present, and whose open during a switch
-// between window and full screen, can be held up: it reports that the window
-// thread is inside its cycle or inside the switch, then stays there for `stay`.
+// A back-end with no window whose take (or, with slow_send, whose send after
+// the lock is released), and whose open during a switch between window and
+// full screen, can be held up: it reports that the window thread is inside
+// its cycle, its send or the switch, then stays there for `stay`.
 struct SlowBackend final : window::WindowBackend {
   static inline std::atomic<int> presents{0};
   static inline std::atomic<int> opens{0};
   static inline std::atomic<bool> inside{false};
   static inline std::atomic<bool> switching{false};
+  static inline std::atomic<bool> slow_send{false};
+  static inline std::atomic<bool> sending{false};
   static inline std::chrono::milliseconds stay{0};
 
   bool open(const window::WindowSettings&) override {
@@ -52,11 +55,17 @@ struct SlowBackend final : window::WindowBackend {
   bool full_screen() const override { return false; }
   bool shows_indices() const override { return false; }
   void load_colours(const window::PresentationColours&) override {}
-  void present(const display::ScreenRecord&) override {
+  void take(const display::ScreenRecord&) override {
     inside = true;
     ++presents;
-    std::this_thread::sleep_for(stay);
+    if (!slow_send) std::this_thread::sleep_for(stay);
     inside = false;
+  }
+  void send() override {
+    if (!slow_send) return;
+    sending = true;
+    std::this_thread::sleep_for(stay);
+    sending = false;
   }
   void repaint(display::ScreenRecord&) override {}
   void sample_keys(std::array<std::uint8_t, 128>&) override {}
@@ -89,7 +98,7 @@ void watch_for_hang() {
   }).detach();
 }
 
-enum class Moment { pause, cycle, switch_mode };
+enum class Moment { pause, cycle, send, switch_mode };
 
 // Asks the window thread to switch between window and full screen, as Alt+Enter does.
 void press_alt_enter() {
@@ -99,7 +108,7 @@ void press_alt_enter() {
 
 struct EndCase {
   const char* name;
-  std::chrono::milliseconds stay;  // how long each present or switch takes
+  std::chrono::milliseconds stay;  // how long each take, send or switch takes
   Moment moment;                   // where the window thread is at the end
   int code;
   const char* closes;  // what the back-end reports
@@ -113,6 +122,7 @@ TEST_P(EndWhileWindowRuns, ClosesTheWindowAndExitsWithTheCode) {
       {
         watch_for_hang();
         SlowBackend::stay = c.stay;
+        SlowBackend::slow_send = c.moment == Moment::send;
         open_slow_screen();
         while (SlowBackend::presents < 2) std::this_thread::sleep_for(1ms);
         switch (c.moment) {
@@ -121,6 +131,9 @@ TEST_P(EndWhileWindowRuns, ClosesTheWindowAndExitsWithTheCode) {
             break;
           case Moment::cycle:
             while (!SlowBackend::inside) std::this_thread::yield();
+            break;
+          case Moment::send:
+            while (!SlowBackend::sending) std::this_thread::yield();
             break;
           case Moment::switch_mode:
             press_alt_enter();
@@ -137,6 +150,7 @@ const EndCase END_CASES[] = {
     {"DuringThePause", 0ms, Moment::pause, 0, "^window closed\n$"},
     {"InsideTheCycleHoldingTheLock", 100ms, Moment::cycle, 3, "^window closed\n$"},
     {"InsideALongCycle", 500ms, Moment::cycle, 42, "^window closed\n$"},
+    {"InsideALongSendAfterTheLock", 500ms, Moment::send, 5, "^window closed\n$"},
     {"InsideASwitch", 300ms, Moment::switch_mode, 7, "^window closed\nwindow closed\n$"},
 };
 
