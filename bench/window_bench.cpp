@@ -180,6 +180,7 @@ void cycle_case(benchmark::State& state, std::string backend_name, const char* d
         }
       }
       state.ResumeTiming();
+      backend->fetch_keys();  // outside the lock, as the window thread does
       const auto start = std::chrono::steady_clock::now();
       if (load == Load::play_changed_rows) {
         window::take_changed_rows(*backend, sent, screen);
@@ -317,6 +318,7 @@ class TimedBackend final : public window::WindowBackend {
     real_->send();
   }
   void repaint(display::ScreenRecord& screen) override { real_->repaint(screen); }
+  void fetch_keys() override { real_->fetch_keys(); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override {
     real_->sample_keys(key_state);
   }

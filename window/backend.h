@@ -81,7 +81,12 @@ class WindowBackend {
   // The window system asks for the window to be drawn again.
   virtual void repaint(display::ScreenRecord& screen) = 0;
 
-  // Reads the keyboard's held keys into the 128-entry key-state table.
+  // Asks the window system which keys are held, where that means waiting for
+  // it; called without the display lock, just before a cycle that samples.
+  virtual void fetch_keys() {}
+
+  // Reads the keyboard's held keys (as fetched, where the back-end fetches
+  // them) into the 128-entry key-state table.
   virtual void sample_keys(std::array<std::uint8_t, 128>& key_state) = 0;
 };
 

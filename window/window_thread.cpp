@@ -77,6 +77,8 @@ class WindowLink final : public display::DisplayLink {
     window_up.set_value(true);  // the opener's promise is gone after this
 
     while (running_) {
+      // The window thread alone changes its state, so it may read it unlocked.
+      if (state_.active) backend_->fetch_keys();
       {
         std::lock_guard lock(mutex_);
         cycle();

@@ -488,10 +488,12 @@ scenario_no_display() {
     fail "ran $elapsed_ms ms, expected the 5000 ms wait plus the game"
 }
 
-# Cursor up held while another window takes the focus for about 0.3 s, X's
-# auto-repeat off (ARGUMENT: the QZGFX setting): the paddle stops, and moves
-# again within a cycle or two of the game's window getting the focus back,
-# with no new press: the game reads which keys are down, not key presses.
+# A key held while another window has the focus for about 0.3 s, X's
+# auto-repeat off (ARGUMENT: the QZGFX setting). The paddle is raised into the
+# ball's way and held there with both cursor keys; while the focus is away,
+# cursor up is let go, which the game must not see; cursor down stays held
+# throughout and is never pressed again. With the focus back, the game reads
+# which keys are down: the paddle moves down within a cycle or two.
 scenario_focus_lost() {
   start_x 1280x1024
   no_key_repeat
@@ -510,49 +512,43 @@ scenario_focus_lost() {
   find_window || return
   wait_focus "$window"
   wait_paddle_drawn
-  # Up held raises the paddle into the ball's way while the focus moves.
-  timeout 10 xdotool keydown Up
-  local moved
-  moved=$("$xprobe" wait-pixel "$window" "$PADDLE_RIGHT" "$PADDLE_RAISED_TOP" FFFFFF 5000)
-  [ "${moved%% *}" = shown ] || fail "holding Up did not move the paddle ($moved)"
+  raise_paddle
+  [ "$failures" -eq 0 ] || return
   timeout 10 xdotool windowactivate --sync "$other"
   wait_focus "$other"
-  # Wait for the paddle to come to rest, then look again a while later.
+  timeout 10 xdotool keyup Up
+  sleep 0.3
+  # Nothing moved while the focus was away.
+  local top=$paddle_before moved
   wait_paddle_rest unfocused 3000
   case $? in
+    0) top=$rest_top ;;
     1) fail "the paddle kept moving with the focus elsewhere (row $rest_top)" ;;
     2) fail "with the focus elsewhere: $(cat "$work/paddle_problem")" ;;
   esac
-  if [ "$failures" -eq 0 ]; then
-    local top=$rest_top later
-    sleep 0.1
-    if snap "$window" unfocused_later && later=$(paddle_top unfocused_later); then
-      note "with the focus elsewhere the paddle rests at row $top"
-      [ "$later" = "$top" ] || fail "the paddle moved from row $top to $later with the focus elsewhere"
-      [ "$top" -lt "$PADDLE_START_TOP" ] || fail "the paddle never moved up (row $top)"
-    else
-      fail "with the focus elsewhere: $(cat "$work/paddle_problem" 2>/dev/null)"
-    fi
-    # Back to the game with the key still held and never pressed again.
-    timeout 10 xdotool windowactivate --sync "$window"
-    wait_focus "$window"
-    local focused_ms
-    focused_ms=$(now_ms)
-    moved=$(wait_moved_up "$top" 5000)
-    if [ "${moved%% *}" = shown ]; then
-      note "with the focus back the paddle moved $((${moved#* } / 1000000 - focused_ms)) ms after the focus was seen"
-    else
-      fail "with the focus back the held key did not move the paddle ($moved)"
-    fi
-    timeout 10 xdotool keyup Up
-    # The black ending would pass that check too: the paddle must still be on show, higher.
-    if snap "$window" focused_again && later=$(paddle_top focused_again); then
-      [ "$later" -lt "$top" ] || fail "with the focus back the paddle is at row $later, not above $top"
-    else
-      fail "with the focus back: $(cat "$work/paddle_problem" 2>/dev/null)"
-    fi
+  [ "$failures" -eq 0 ] || return
+  note "with the focus elsewhere the paddle rests at row $top"
+  [ "$top" -ge $((paddle_before - 1)) ] && [ "$top" -le $((paddle_before + 1)) ] ||
+    fail "the paddle moved from row $paddle_before to $top with the focus elsewhere"
+  # Back to the game with cursor down still held and never pressed again.
+  timeout 10 xdotool windowactivate --sync "$window"
+  wait_focus "$window"
+  local focused_ms
+  focused_ms=$(now_ms)
+  moved=$(wait_moved_down "$top" 5000)
+  if [ "${moved%% *}" = shown ]; then
+    note "with the focus back the paddle moved $((${moved#* } / 1000000 - focused_ms)) ms after the focus was seen"
+  else
+    fail "with the focus back the held key did not move the paddle ($moved)"
   fi
-  timeout 10 xdotool keyup Up
+  snap "$window" focused_again
+  timeout 10 xdotool keyup Down
+  local later
+  if later=$(paddle_top focused_again); then
+    [ "$later" -gt "$top" ] || fail "with the focus back the paddle is at row $later, not below $top"
+  else
+    fail "with the focus back: $(cat "$work/paddle_problem" 2>/dev/null)"
+  fi
   wait_game 60
   [ "$game_status" -eq 0 ] || fail "exit status $game_status, expected 0"
   check_quiet

@@ -210,7 +210,7 @@ void DirectXBackend::repaint(display::ScreenRecord&) {
 }
 
 void DirectXBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  sample_sdl_by_position(held_keyboard(window_, keyboard_), key_state);
+  sample_sdl_by_position(held_keys_.keyboard(), key_state);
 }
 
 }  // namespace window

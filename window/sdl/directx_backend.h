@@ -36,6 +36,7 @@ class DirectXBackend final : public WindowBackend {
   void take(const display::ScreenRecord& screen) override;
   void send() override;
   void repaint(display::ScreenRecord& screen) override;
+  void fetch_keys() override { held_keys_.fetch(window_); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
  private:
@@ -61,7 +62,7 @@ class DirectXBackend final : public WindowBackend {
   bool show_ = false;   // the texture is to be copied to the window at the next send
   SDL_Rect target_{};   // where the picture goes in the window or the display mode
   bool full_screen_ = false;
-  SdlKeyboard keyboard_{};  // the held keys as the X server reports them
+  HeldKeys held_keys_;
 };
 
 // Finds the exclusive display mode for a width by height picture: 800 by

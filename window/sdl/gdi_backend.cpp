@@ -102,7 +102,7 @@ void GdiBackend::repaint(display::ScreenRecord& screen) {
 }
 
 void GdiBackend::sample_keys(std::array<std::uint8_t, 128>& key_state) {
-  sample_sdl_by_layout(held_keyboard(window_, keyboard_), SDL_GetKeyFromScancode, key_state);
+  sample_sdl_by_layout(held_keys_.keyboard(), SDL_GetKeyFromScancode, key_state);
 }
 
 }  // namespace window

@@ -30,6 +30,7 @@ class GdiBackend final : public WindowBackend {
   void take(const display::ScreenRecord& screen) override;
   void send() override;
   void repaint(display::ScreenRecord& screen) override;
+  void fetch_keys() override { held_keys_.fetch(window_); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
  private:
@@ -46,8 +47,8 @@ class GdiBackend final : public WindowBackend {
   SDL_Palette* palette_ = nullptr;
   SDL_Surface* page_ = nullptr;
   const std::uint8_t* page_pixels_ = nullptr;
-  SdlKeyboard keyboard_{};  // the held keys as the X server reports them
-  SDL_Rect band_{};         // taken into the surface, not yet sent; empty when h is 0
+  HeldKeys held_keys_;
+  SDL_Rect band_{};  // taken into the surface, not yet sent; empty when h is 0
 };
 
 }  // namespace window

@@ -158,8 +158,8 @@ bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard) {
   return true;
 }
 
-std::span<const std::uint8_t> held_keyboard(SDL_Window* window, SdlKeyboard& buffer) {
-  if (read_x_held_keys(window, buffer)) return buffer;
+std::span<const std::uint8_t> HeldKeys::keyboard() const {
+  if (from_x_) return keys_;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   return {state, static_cast<std::size_t>(count)};

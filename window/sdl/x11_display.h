@@ -28,9 +28,18 @@ using SdlKeyboard = std::array<std::uint8_t, SDL_NUM_SCANCODES>;
 // built from key events, is there to read.
 bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard);
 
-// The held keys to sample, indexed by SDL scancode: the X server's where
-// read_x_held_keys can read them into buffer, else SDL's own state.
-std::span<const std::uint8_t> held_keyboard(SDL_Window* window, SdlKeyboard& buffer);
+// The held keys to sample, indexed by SDL scancode: the X server's answer
+// where it was asked, else SDL's own state.
+class HeldKeys {
+ public:
+  // Asks the X server, a round trip: done before the cycle takes the lock.
+  void fetch(SDL_Window* window) { from_x_ = read_x_held_keys(window, keys_); }
+  std::span<const std::uint8_t> keyboard() const;
+
+ private:
+  SdlKeyboard keys_{};
+  bool from_x_ = false;
+};
 
 // The SDL scancode of an X key code on a server with evdev key codes
 // (the Linux input code plus 8), SDL_SCANCODE_UNKNOWN for keys no set-1

@@ -255,6 +255,7 @@ class HeldSend final : public window::WindowBackend {
     gate_.changed.notify_all();
   }
   void repaint(display::ScreenRecord& screen) override { real_->repaint(screen); }
+  void fetch_keys() override { real_->fetch_keys(); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override {
     real_->sample_keys(key_state);
   }
