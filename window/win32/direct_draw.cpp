@@ -228,7 +228,7 @@ void DirectDrawDisplay::present(const display::ScreenRecord& screen) {
     rows_[y] = screen.redraw_marks[y] | owed_[y];
     any = any || rows_[y] != 0;
   }
-  if (!surfaces_ready || (any && !write_rows(screen, rows_))) {
+  if (!surfaces_ready || (any && !write_marked_rows(screen, rows_))) {
     owed_ = rows_;  // written in a later cycle
     return;
   }
@@ -236,8 +236,8 @@ void DirectDrawDisplay::present(const display::ScreenRecord& screen) {
   if (!full_screen_ && (any || !picture_shown_)) picture_shown_ = show_picture();
 }
 
-bool DirectDrawDisplay::write_rows(const display::ScreenRecord& screen,
-                                   const std::vector<std::uint8_t>& rows) {
+bool DirectDrawDisplay::write_marked_rows(const display::ScreenRecord& screen,
+                                          const std::vector<std::uint8_t>& rows) {
   if (!shows_indices() && (!table_made_ || screen.palette != table_palette_)) {
     table_ = make_pixel_table(screen.palette, format_);
     table_palette_ = screen.palette;
@@ -249,13 +249,8 @@ bool DirectDrawDisplay::write_rows(const display::ScreenRecord& screen,
       FAILED(target->Lock(nullptr, &locked, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr))) {
     return false;
   }
-  auto* pixels = static_cast<std::uint8_t*>(locked.lpSurface);
-  const int width = std::min(screen.width, width_px_);
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    if (!rows[y]) continue;
-    write_pixel_row(screen.visible + y * static_cast<std::size_t>(screen.pitch), width, table_,
-                    format_, pixels + (y + static_cast<std::size_t>(top_px_)) * locked.lPitch);
-  }
+  write_rows(screen.visible, screen.pitch, std::min(screen.width, width_px_), rows, table_, format_,
+             {static_cast<std::uint8_t*>(locked.lpSurface), locked.lPitch}, top_px_);
   target->Unlock(nullptr);
   return true;
 }

@@ -48,7 +48,8 @@ class DirectDrawDisplay {
   bool start(HWND window, DWORD cooperation);
   bool make_palette();
   bool restore_lost_surfaces();
-  bool write_rows(const display::ScreenRecord& screen, const std::vector<std::uint8_t>& rows);
+  bool write_marked_rows(const display::ScreenRecord& screen,
+                         const std::vector<std::uint8_t>& rows);
   bool show_picture();
 
   DirectXFaults faults_;

@@ -72,6 +72,17 @@ void write_pixel_row(const std::uint8_t* indices, int count, const PixelTable& t
   }
 }
 
+void write_rows(const std::uint8_t* page, std::ptrdiff_t page_pitch_bytes, int width_px,
+                const std::vector<std::uint8_t>& rows, const PixelTable& table,
+                const PixelFormat& format, LockedPixels surface, int top_px) {
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    if (!rows[y]) continue;
+    const auto row = static_cast<std::ptrdiff_t>(y);
+    write_pixel_row(page + row * page_pitch_bytes, width_px, table, format,
+                    surface.pixels + (row + top_px) * surface.pitch_bytes);
+  }
+}
+
 int find_mode_height(int height_px, const std::function<bool(int mode_height_px)>& set_mode) {
   for (int height = height_px; height > 0;) {
     if (set_mode(height)) return height;

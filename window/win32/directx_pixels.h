@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "display/palette.h"
 
@@ -32,6 +34,20 @@ PixelTable make_pixel_table(const display::Palette& palette, const PixelFormat& 
 // table above 8 bits, the indices themselves at 8.
 void write_pixel_row(const std::uint8_t* indices, int count, const PixelTable& table,
                      const PixelFormat& format, std::uint8_t* out);
+
+// A surface's pixels as locked: the first row and the bytes from one row to
+// the next.
+struct LockedPixels {
+  std::uint8_t* pixels = nullptr;
+  std::ptrdiff_t pitch_bytes = 0;
+};
+
+// Writes each row of the page whose entry in rows is set (rows has one entry
+// per page row) onto the surface, top_px rows down: how a picture sits
+// centred in a taller full-screen mode.
+void write_rows(const std::uint8_t* page, std::ptrdiff_t page_pitch_bytes, int width_px,
+                const std::vector<std::uint8_t>& rows, const PixelTable& table,
+                const PixelFormat& format, LockedPixels surface, int top_px);
 
 // The full-screen mode search for a picture height_px rows tall: asks
 // set_mode for that height, then for the next taller of 240, 480, 600, 768

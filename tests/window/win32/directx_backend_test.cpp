@@ -94,6 +94,26 @@ TEST(DirectXPixels, RowsAreWrittenInThePixelSizeAndNoFurther) {
   }
 }
 
+TEST(DirectXPixels, MarkedRowsGoCentredIntoATallerMode) {
+  // An 800 by 1024 full-screen mode at 8 bits: the picture starts 212 rows down.
+  constexpr int WIDTH = 800, HEIGHT = 600, MODE_HEIGHT = 1024, TOP = (MODE_HEIGHT - HEIGHT) / 2;
+  constexpr std::ptrdiff_t PITCH = 832;  // surfaces may pad their rows
+  std::vector<std::uint8_t> page(WIDTH * HEIGHT);
+  for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<std::uint8_t>(i % 251 + 1);
+  std::vector<std::uint8_t> rows(HEIGHT, 0);
+  for (const int y : {0, 1, 300, 599}) rows[y] = 1;
+  std::vector<std::uint8_t> mode(PITCH * MODE_HEIGHT, 0);
+  window::write_rows(page.data(), WIDTH, WIDTH, rows, {}, {8, 0, 0, 0}, {mode.data(), PITCH}, TOP);
+  for (int y = 0; y < MODE_HEIGHT; ++y) {
+    const int page_row = y - TOP;
+    const bool written = page_row >= 0 && page_row < HEIGHT && rows[page_row];
+    for (int x = 0; x < PITCH; ++x) {
+      const std::uint8_t want = written && x < WIDTH ? page[page_row * WIDTH + x] : 0;
+      ASSERT_EQ(mode[y * PITCH + x], want) << "mode row " << y << ", column " << x;
+    }
+  }
+}
+
 struct ModeCase {
   int picture_height;
   std::set<int> granted;
