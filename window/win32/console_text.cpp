@@ -40,9 +40,7 @@ std::wstring console_characters(std::string_view bytes) {
   characters.reserve(bytes.size());
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
-    if (console_control(byte)) {
-      characters += static_cast<wchar_t>(byte);
-    } else if (byte < 32) {
+    if (byte < 32 && !console_control(byte)) {
       characters += LOW_GLYPHS[byte];
     } else if (byte == 127) {
       characters += HOUSE;
