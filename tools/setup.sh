@@ -6,11 +6,12 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 # Build: compiler, CMake, SDL2, GoogleTest. Tests: an X server, a window
-# manager and X tools to drive and photograph the real window; the Debian
-# package tools and the checkers of the package, its metadata and its manual
-# page; the formatter and the static checker.
+# manager and X tools to drive and photograph the real window; tmux for the
+# Windows console under Wine; the Debian package tools and the checkers of the
+# package, its metadata and its manual page; the formatter and the static
+# checker.
 "$top/tools/install-packages.sh" cmake make g++ pkg-config libsdl2-dev libgtest-dev \
-  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev \
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev tmux \
   dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy libbenchmark-dev
 
 cmake -S "$top" -B "$top/build" "$@" >&2
