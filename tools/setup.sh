@@ -7,10 +7,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 # Build: compiler, CMake, SDL2, GoogleTest. Tests: an X server, a window
 # manager and X tools to drive and photograph the real window; the Debian
-# package tools; the formatter and the static checker.
+# package tools; the formatter and the static checker. The Windows build
+# (tools/windows.sh): MinGW-w64 with posix threads, GoogleTest's sources to
+# build with it, and Wine (64-bit only) to run its tests.
 "$top/tools/install-packages.sh" cmake make g++ pkg-config libsdl2-dev libgtest-dev \
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev \
-  dpkg-dev desktop-file-utils clang-format clang-tidy libbenchmark-dev
+  dpkg-dev desktop-file-utils clang-format clang-tidy libbenchmark-dev \
+  g++-mingw-w64-x86-64-posix googletest wine
 
 cmake -S "$top" -B "$top/build" "$@" >&2
 cmake --build "$top/build" -j"$(nproc)" >&2
