@@ -9,10 +9,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # manager and X tools to drive and photograph the real window; tmux for the
 # Windows console under Wine; the Debian package tools and the checkers of the
 # package, its metadata and its manual page; the formatter and the static
-# checker.
+# checker. The Windows build (tools/windows.sh): MinGW-w64 with posix threads,
+# GoogleTest's sources to build with it, and Wine (64-bit only) to run its
+# tests.
 "$top/tools/install-packages.sh" cmake make g++ pkg-config libsdl2-dev libgtest-dev \
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev tmux \
-  dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy libbenchmark-dev
+  dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy libbenchmark-dev \
+  g++-mingw-w64-x86-64-posix googletest wine
 
 cmake -S "$top" -B "$top/build" "$@" >&2
 cmake --build "$top/build" -j"$(nproc)" >&2

@@ -16,6 +16,7 @@
 #include "display/palette.h"
 #include "display/screen.h"
 #include "tests/support/fake_link.h"
+#include "tests/support/open_files.h"
 #include "tests/support/temp_folder.h"
 #include "tools/bmp_file.h"
 
@@ -90,14 +91,6 @@ Bytes filled_with(const Bytes& written, std::size_t size) {
   return expected;
 }
 
-std::size_t open_descriptors() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
-
 class LoadImageTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
@@ -159,12 +152,11 @@ TEST_P(LoadImageRefusalTest, GivesItsResultAndWritesOnlyWhatItSays) {
   const std::string path = c.file ? file(c.file()) : (folder.path() / "missing.bmp").string();
   if (!c.screen_open) display::close_screen();
   Bytes destination(32, FILL);
-  const std::size_t descriptors = open_descriptors();
 
   EXPECT_EQ(load(path, destination), c.result);
 
   EXPECT_EQ(destination, filled_with(c.header_written ? record_header(3, 2) : Bytes{}, 32));
-  EXPECT_EQ(open_descriptors(), descriptors) << "file left open";
+  EXPECT_FALSE(testing_support::held_open(path)) << "file left open";
   EXPECT_EQ(lock_takes(), 0);
   EXPECT_EQ(counts.colour_calls, 0);
   if (c.screen_open) {

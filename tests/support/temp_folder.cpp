@@ -1,15 +1,21 @@
 #include "tests/support/temp_folder.h"
 
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace testing_support {
 
+// A new folder of a random name: create_directory makes it, or says that the
+// name is taken and another is tried.
 TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "paddleball-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path_ = temp / ("paddleball-" + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) return;
+  }
+  throw std::runtime_error("no free name for a temporary folder in " + temp.string());
 }
 
 TempFolder::~TempFolder() {

@@ -1,8 +1,9 @@
 # Runs the picture generator into a scratch folder and fails when any of its
-# pictures differs from the committed one.
+# pictures differs from the committed one. EMULATOR, when given, runs the
+# generator (Wine for the Windows build).
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
-execute_process(COMMAND ${GENERATOR} ${SCRATCH} RESULT_VARIABLE result)
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${SCRATCH} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "make_pictures failed: ${result}")
 endif()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Windows version (the "windows" preset: MinGW-w64 into
+# build-windows/) and runs its CTest suite under Wine, in an X server of its
+# own (Xvfb), since Wine draws its windows there. The Wine prefix is the
+# build's own, build-windows/wine-prefix, made on the first run (a few seconds).
+# Usage: tools/windows.sh [CTEST OPTION...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+"$top/tools/install-packages.sh" cmake make g++-mingw-w64-x86-64-posix googletest wine xvfb
+cmake --preset windows >&2
+cmake --build --preset windows -j"$(nproc)" >&2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/paddleball-windows.XXXXXX")
+xvfb_pid=""
+finish() {
+  # Wine's own processes first, while their X server is still there.
+  if [ -d build-windows/wine-prefix ]; then
+    WINEPREFIX="$top/build-windows/wine-prefix" wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+  echo "windows.sh: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+
+ctest --preset windows -j"$(nproc)" "$@" </dev/null
