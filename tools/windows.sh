@@ -9,7 +9,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 "$top/tools/install-packages.sh" cmake make g++-mingw-w64-x86-64-posix googletest wine xvfb
-cmake --preset windows >&2
+# The runs of the real program under Wine look at it with the Linux build's
+# X tools (tools/setup.sh builds them).
+host_tools=()
+[ -x "$top/build/tests/xprobe" ] && host_tools=(-DPADDLEBALL_HOST_TOOLS="$top/build/tests")
+cmake --preset windows "${host_tools[@]}" >&2
 cmake --build --preset windows -j"$(nproc)" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/paddleball-windows.XXXXXX")

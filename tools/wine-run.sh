@@ -18,7 +18,9 @@ until [ -f "$build/CMakeCache.txt" ]; do
   build=$(dirname "$build")
 done
 
-export WINEPREFIX=$build/wine-prefix
+# The end-to-end runs keep a prefix of their own (PADDLEBALL_WINE_PREFIX), apart
+# from the unit tests' that run beside them.
+export WINEPREFIX=${PADDLEBALL_WINE_PREFIX:-$build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # Keep Wine out of the user's home (no menu entries) and off the network (no
 # offer to download its .NET and HTML engines); a crash ends the program
@@ -30,9 +32,9 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d$
   flock 9
   if [ ! -f "$WINEPREFIX/paddleball-ready" ]; then
     rm -rf "$WINEPREFIX"
-    wineboot -i </dev/null >"$build/wine-prefix.log" 2>&1
+    wineboot -i </dev/null >"$WINEPREFIX.log" 2>&1
     touch "$WINEPREFIX/paddleball-ready"
   fi
-) 9>"$build/wine-prefix.lock"
+) 9>"$WINEPREFIX.lock"
 
 exec wine "$program" "$@"

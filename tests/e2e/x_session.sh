@@ -59,6 +59,9 @@ finish() {
   local pid
   stop_pid "$game_pid"
   for pid in "${extra_pids[@]}"; do stop_pid "$pid"; done
+  # What the program left running with the X server, such as Wine's own
+  # processes, ends while that server is still there.
+  [ -n "${E2E_ON_FINISH:-}" ] && eval "$E2E_ON_FINISH"
   stop_pid "$wm_pid"
   stop_pid "$xvfb_pid"
   if [ "$failures" -gt 0 ]; then
