@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
 
 #include "window/backend.h"
@@ -30,6 +31,29 @@ inline void hold_keys(std::initializer_list<int> virtual_keys) {
   BYTE keys[256] = {};
   for (const int virtual_key : virtual_keys) keys[virtual_key] = 0x81;
   SetKeyboardState(keys);
+}
+
+// This process's game window, or nullptr: windows of other test programs
+// under the same Wine are on the same desktop.
+inline HWND find_game_window() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (process != GetCurrentProcessId() ||
+            std::string_view(name) != window::GAME_WINDOW_CLASS) {
+          return TRUE;
+        }
+        reinterpret_cast<Search*>(found)->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 class RecordingSystem {
