@@ -230,6 +230,21 @@ std::vector<std::uint32_t> codes_in(display::KeyQueue queue) {
   return codes;
 }
 
+// Types key strokes (virtual key, pressed) through the system's input.
+void type(std::initializer_list<std::pair<WORD, bool>> strokes) {
+  std::vector<INPUT> inputs;
+  for (const auto& [virtual_key, down] : strokes) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC));
+    if (virtual_key == VK_UP) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    if (!down) input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 class GdiThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -276,19 +291,6 @@ TEST_F(GdiThreadTest, ShowsThePageThroughTheScreenColoursAndCloses) {
 TEST_F(GdiThreadTest, TypedKeysQueueEachCodeOnce) {
   Watchdog watchdog("typing");
   ASSERT_EQ(GetForegroundWindow(), window) << "the new window has the keyboard";
-  const auto type = [](std::initializer_list<std::pair<WORD, bool>> strokes) {
-    std::vector<INPUT> inputs;
-    for (const auto& [virtual_key, down] : strokes) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = virtual_key;
-      input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtual_key, MAPVK_VK_TO_VSC));
-      if (virtual_key == VK_UP) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-      if (!down) input.ki.dwFlags |= KEYEVENTF_KEYUP;
-      inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  };
   // The codes queued once the first arrived and a few more cycles passed.
   const auto codes_arrive = [&] {
     window_testing::eventually(*link, [&] { return bare.screen.key_queue.size() > 0; });
@@ -311,6 +313,28 @@ TEST_F(GdiThreadTest, TypedKeysQueueEachCodeOnce) {
   type({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
   EXPECT_EQ(codes_arrive(), (std::vector<std::uint32_t>{0x6BFF}));
   EXPECT_TRUE(IsWindow(window)) << "Alt+F4 does not close the window";
+}
+
+// "GDI" has no full screen: Alt+Enter closes its window and opens a new one,
+// still a window, which shows the whole picture again.
+TEST_F(GdiThreadTest, AltEnterOpensANewWindow) {
+  Watchdog watchdog("Alt+Enter");
+  ASSERT_EQ(GetForegroundWindow(), window);
+  type({{VK_MENU, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_MENU, false}});
+  HWND reopened = nullptr;
+  EXPECT_TRUE(window_testing::eventually(*link, [&] {
+    reopened = win32_testing::find_game_window();
+    return !IsWindow(window) && reopened != nullptr;
+  }));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_NE(GetWindowLongA(reopened, GWL_STYLE) & WS_CAPTION, 0) << "a window, not full screen";
+  RECT client{};
+  GetClientRect(reopened, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
+  EXPECT_TRUE(window_testing::eventually(*link, [&] {
+    return codes_in(bare.screen.key_queue).empty() && window_testing::no_marks(bare.screen);
+  })) << "no key code for Alt+Enter, and every row shown again";
 }
 
 // Runs xdotool, under Wine, with these arguments; false where there is none.
