@@ -163,7 +163,8 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w_param
     case WM_GETMINMAXINFO: {
       // A window larger than the desktop keeps its whole drawing area.
       DefWindowProcA(window, message, w_param, l_param);
-      auto* limits = reinterpret_cast<MINMAXINFO*>(l_param);
+      // The message's lParam is the address of its MINMAXINFO.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(l_param);  // NOLINT(performance-no-int-to-ptr)
       limits->ptMaxTrackSize = {SHRT_MAX, SHRT_MAX};
       return 0;
     }

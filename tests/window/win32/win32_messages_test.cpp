@@ -142,10 +142,9 @@ TEST_F(WindowMessagesTest, MessagesBecomeTheirEvents) {
   }
 }
 
-// The close control, Alt+F4 and the maximize control leave the window as it was.
+// The close control, Alt+F4 and the maximize control leave the window open
+// at its size. (Its position is the window manager's to settle meanwhile.)
 TEST_F(WindowMessagesTest, WindowStaysAsItWas) {
-  RECT before{};
-  GetWindowRect(window, &before);
   SendMessageA(window, WM_CLOSE, 0, 0);
   win32_testing::hold_keys({VK_MENU});
   SendMessageA(window, WM_SYSKEYDOWN, VK_F4, key_bits(1, false, true));
@@ -154,9 +153,10 @@ TEST_F(WindowMessagesTest, WindowStaysAsItWas) {
   ASSERT_TRUE(IsWindow(window));
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_FALSE(IsZoomed(window));
-  RECT after{};
-  GetWindowRect(window, &after);
-  EXPECT_TRUE(EqualRect(&before, &after));
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
 }
 
 TEST_F(WindowMessagesTest, PaintingAsksForARepaintAndValidates) {
@@ -312,7 +312,8 @@ struct PlacementCase {
 
 // The drawing area is the size asked for and the outer rectangle is centred
 // on the screen, halving toward minus infinity: a window wider or taller
-// than the screen starts left of or above it.
+// than the screen starts left of or above it. Read at once, before a window
+// manager may move it (openbox pulls an oversized window onto the screen).
 TEST(GameWindow, DrawingAreaHasTheSizeAskedForAndTheWindowIsCentred) {
   win32_testing::RecordingSystem recorder;
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
