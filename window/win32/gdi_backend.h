@@ -1,0 +1,43 @@
+// "GDI": the game's window with close and minimize controls, showing the
+// visible page as an 8-bit picture whose colour table holds the presentation
+// colours. The band from the first to the last marked row goes to the window
+// in one SetDIBitsToDevice. It has no full screen, and reads keys by the
+// keyboard layout.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+#include "window/backend.h"
+
+namespace window {
+
+class GdiBackend final : public WindowBackend {
+ public:
+  GdiBackend();
+  ~GdiBackend() override { close(); }
+
+  bool open(const WindowSettings& settings) override;
+  void close() override;
+  std::uint32_t window_id() const override;
+  bool full_screen() const override { return false; }
+  bool shows_indices() const override { return true; }
+  void load_colours(const PresentationColours& colours) override;
+  void present(const display::ScreenRecord& screen) override;
+  void repaint(display::ScreenRecord& screen) override;
+  void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
+
+ private:
+  // A BITMAPINFO with room for the whole colour table.
+  struct IndexedPicture {
+    BITMAPINFOHEADER header;
+    std::array<RGBQUAD, 256> colours;
+  };
+
+  HWND window_ = nullptr;
+  IndexedPicture picture_{};
+};
+
+}  // namespace window
