@@ -265,7 +265,7 @@ wait_game_window_in() {
     for id in $(game_windows); do
       [ "$id" != "$except" ] || continue
       if { [ "$want" = full ] && full_screen_state "$id"; } ||
-        { [ "$want" = window ] && ! full_screen_state "$id"; }; then
+        { [ "$want" = window ] && ! full_screen_state "$id" && [ "$(geometry "$id" Width)" = 800 ]; }; then
         window=$id
         return 0
       fi
@@ -396,8 +396,10 @@ scenario_alt_enter_directx_window() {
   check_window "$window" 1280 1024
   timeout 10 xdotool key alt+Return
   # The switch may make its window anew; wait for the old one to go, briefly.
+  # A full-screen window may come and go on the way, while the display is
+  # asked for a mode it does not have: the one to look at is a window again.
   if "$xprobe" wait-gone "$first" 0 2000 >/dev/null; then
-    find_window "$first" || return
+    wait_game_window_in window "$first" || return
     note "Alt+Enter made a new window ($first -> $window)"
   fi
   full_screen_state "$window" && fail "the window went full screen"

@@ -218,7 +218,7 @@ bool DirectDrawDisplay::restore_lost_surfaces() {
   return true;
 }
 
-void DirectDrawDisplay::present(const display::ScreenRecord& screen) {
+void DirectDrawDisplay::take(const display::ScreenRecord& screen) {
   if (!primary_) return;
   const bool surfaces_ready = restore_lost_surfaces();
   const int height = std::min(screen.height, height_px_);
@@ -233,7 +233,13 @@ void DirectDrawDisplay::present(const display::ScreenRecord& screen) {
     return;
   }
   std::fill(owed_.begin(), owed_.end(), 0);
-  if (!full_screen_ && (any || !picture_shown_)) picture_shown_ = show_picture();
+  if (any) show_due_ = true;
+}
+
+void DirectDrawDisplay::send() {
+  if (!picture_ || full_screen_) return;  // full screen shows the rows as they are written
+  if (show_due_ || !picture_shown_) picture_shown_ = show_picture();
+  show_due_ = false;
 }
 
 bool DirectDrawDisplay::write_marked_rows(const display::ScreenRecord& screen,
@@ -266,7 +272,7 @@ bool DirectDrawDisplay::show_picture() {
 }
 
 void DirectDrawDisplay::repaint() {
-  if (picture_ && !full_screen_) picture_shown_ = show_picture();
+  show_due_ = true;
 }
 
 }  // namespace window

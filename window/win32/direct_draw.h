@@ -40,8 +40,13 @@ class DirectDrawDisplay {
 
   bool shows_indices() const { return format_.bits_per_pixel == 8; }
   void load_colours(const PresentationColours& colours);
-  void present(const display::ScreenRecord& screen);
-  // Copies the off-screen picture to the drawing area again.
+  // Writes the marked rows (and rows not yet written) into the off-screen
+  // picture, or in full screen onto the display. Under the display lock.
+  void take(const display::ScreenRecord& screen);
+  // Copies the off-screen picture to the drawing area when it changed or a
+  // repaint was asked for. Without the display lock.
+  void send();
+  // Asks the next send to copy the off-screen picture again.
   void repaint();
 
  private:
@@ -71,6 +76,7 @@ class DirectDrawDisplay {
   std::vector<std::uint8_t> owed_;  // per row: not yet written since it changed
   std::vector<std::uint8_t> rows_;  // this cycle's rows to write
   bool picture_shown_ = false;      // the drawing area shows the off-screen picture
+  bool show_due_ = false;           // the next send copies the picture
 };
 
 }  // namespace window

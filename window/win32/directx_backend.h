@@ -29,7 +29,8 @@ class DirectXBackend final : public WindowBackend {
   bool full_screen() const override { return full_screen_; }
   bool shows_indices() const override { return display_.shows_indices(); }
   void load_colours(const PresentationColours& colours) override { display_.load_colours(colours); }
-  void present(const display::ScreenRecord& screen) override { display_.present(screen); }
+  void take(const display::ScreenRecord& screen) override { display_.take(screen); }
+  void send() override { display_.send(); }
   void repaint(display::ScreenRecord&) override { display_.repaint(); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override {
     keyboard_.sample(key_state);

@@ -1,5 +1,7 @@
 #include "window/win32/gdi_backend.h"
 
+#include <algorithm>
+
 #include "window/win32/win32_keys.h"
 #include "window/win32/win32_window.h"
 
@@ -22,6 +24,7 @@ bool GdiBackend::open(const WindowSettings& settings) {
 void GdiBackend::close() {
   close_game_window(window_);
   window_ = nullptr;
+  band_rows_ = 0;
 }
 
 std::uint32_t GdiBackend::window_id() const {
@@ -37,7 +40,7 @@ void GdiBackend::load_colours(const PresentationColours& colours) {
   }
 }
 
-void GdiBackend::present(const display::ScreenRecord& screen) {
+void GdiBackend::take(const display::ScreenRecord& screen) {
   if (window_ == nullptr) return;
   int first = -1;
   int last = -1;
@@ -47,18 +50,35 @@ void GdiBackend::present(const display::ScreenRecord& screen) {
     last = y;
   }
   if (first < 0) return;
-  // The band as a top-down picture of its own over the page's rows; a
-  // picture's rows are whole 4-byte words, which the page's pitch is.
-  const int rows = last - first + 1;
-  picture_.header.biWidth = screen.pitch;
-  picture_.header.biHeight = -rows;
+  // Joined with a band taken before and not yet sent.
+  if (band_rows_ > 0) {
+    last = std::max(last, band_first_ + band_rows_ - 1);
+    first = std::min(first, band_first_);
+  }
+  // The page's rows are whole 4-byte words, as a picture's rows must be.
+  band_pitch_ = screen.pitch;
+  band_.resize(static_cast<std::size_t>(screen.height) * screen.pitch);
+  const std::size_t from = static_cast<std::size_t>(first) * screen.pitch;
+  const std::size_t bytes = static_cast<std::size_t>(last - first + 1) * screen.pitch;
+  std::copy_n(screen.visible + from, bytes, band_.begin() + static_cast<std::ptrdiff_t>(from));
+  band_first_ = first;
+  band_rows_ = last - first + 1;
+  band_width_ = screen.width;
+}
+
+void GdiBackend::send() {
+  if (window_ == nullptr || band_rows_ == 0) return;
+  // The band as a top-down picture of its own over the taken rows.
+  picture_.header.biWidth = band_pitch_;
+  picture_.header.biHeight = -band_rows_;
   HDC dc = GetDC(window_);
   if (dc == nullptr) return;
-  SetDIBitsToDevice(dc, 0, first, static_cast<DWORD>(screen.width), static_cast<DWORD>(rows), 0, 0,
-                    0, static_cast<UINT>(rows),
-                    screen.visible + static_cast<std::size_t>(first) * screen.pitch,
+  SetDIBitsToDevice(dc, 0, band_first_, static_cast<DWORD>(band_width_),
+                    static_cast<DWORD>(band_rows_), 0, 0, 0, static_cast<UINT>(band_rows_),
+                    band_.data() + static_cast<std::size_t>(band_first_) * band_pitch_,
                     reinterpret_cast<const BITMAPINFO*>(&picture_), DIB_RGB_COLORS);
   ReleaseDC(window_, dc);
+  band_rows_ = 0;
 }
 
 void GdiBackend::repaint(display::ScreenRecord& screen) {

@@ -1,14 +1,15 @@
 // "GDI": the game's window with close and minimize controls, showing the
 // visible page as an 8-bit picture whose colour table holds the presentation
-// colours. The band from the first to the last marked row goes to the window
-// in one SetDIBitsToDevice. It has no full screen, and reads keys by the
-// keyboard layout.
+// colours. The band from the first to the last marked row is copied under the
+// display lock and goes to the window after it, in one SetDIBitsToDevice. It has no full screen,
+// and reads keys by the keyboard layout.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "window/backend.h"
 
@@ -25,7 +26,8 @@ class GdiBackend final : public WindowBackend {
   bool full_screen() const override { return false; }
   bool shows_indices() const override { return true; }
   void load_colours(const PresentationColours& colours) override;
-  void present(const display::ScreenRecord& screen) override;
+  void take(const display::ScreenRecord& screen) override;
+  void send() override;
   void repaint(display::ScreenRecord& screen) override;
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
@@ -38,6 +40,13 @@ class GdiBackend final : public WindowBackend {
 
   HWND window_ = nullptr;
   IndexedPicture picture_{};
+  // The rows taken from the visible page under the display lock, at their
+  // places in a page of their own, and the band of them not yet sent.
+  std::vector<std::uint8_t> band_;
+  int band_pitch_ = 0;
+  int band_width_ = 0;
+  int band_first_ = 0;
+  int band_rows_ = 0;
 };
 
 }  // namespace window

@@ -302,20 +302,23 @@ TEST_F(DirectXWindow, ShowsThePageThroughThePalette) {
   EXPECT_FALSE(backend.full_screen());
   EXPECT_FALSE(backend.shows_indices()) << "Wine's desktop here has 32 bits per pixel";
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   EXPECT_EQ(shown_difference(backend.window(), page.screen), "none");
 
   // A new palette: the rows presented next show its colours.
   for (std::uint32_t& colour : page.screen.palette) colour ^= 0x00A5C3E1;
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   EXPECT_EQ(shown_difference(backend.window(), page.screen), "none");
 }
 
 TEST_F(DirectXWindow, OnlyMarkedRowsChange) {
   ASSERT_TRUE(backend.open(settings_for(0, TITLE)));
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   page.clear_marks();
   ASSERT_EQ(shown_difference(backend.window(), page.screen), "none");
 
@@ -323,14 +326,16 @@ TEST_F(DirectXWindow, OnlyMarkedRowsChange) {
   const Indices marked_only = indices_of(page.screen);
   page.fill(1, 105, 110);  // changed but not marked: stays as it was shown
   page.mark(100, 105);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   EXPECT_EQ(shown_difference(backend.window(), page.screen.palette, marked_only), "none");
 }
 
 TEST_F(DirectXWindow, RepaintDrawsThePictureAgain) {
   ASSERT_TRUE(backend.open(settings_for(0, TITLE)));
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   page.clear_marks();
   ASSERT_EQ(shown_difference(backend.window(), page.screen), "none");
 
@@ -338,19 +343,22 @@ TEST_F(DirectXWindow, RepaintDrawsThePictureAgain) {
   const RECT band{0, 200, WIDTH_PX, 300};
   FillRect(dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   ReleaseDC(backend.window(), dc);
-  backend.present(page.screen);  // nothing marked: nothing copied
+  backend.take(page.screen);
+  backend.send();  // nothing marked: nothing copied
   pump_messages();
   ASSERT_EQ(differing_rows(read_drawing_area(backend.window()),
                            expected_picture(page.screen.palette, indices_of(page.screen))),
             " 200-299");
   backend.repaint(page.screen);
+  backend.send();  // the repaint goes out with the next send
   EXPECT_EQ(shown_difference(backend.window(), page.screen), "none");
 }
 
 TEST_F(DirectXWindow, RowsThatCannotBeWrittenAreShownLater) {
   ASSERT_TRUE(backend.open(settings_for(0, TITLE)));
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   page.clear_marks();
   ASSERT_EQ(shown_difference(backend.window(), page.screen), "none");
   const Indices before = indices_of(page.screen);
@@ -358,7 +366,8 @@ TEST_F(DirectXWindow, RowsThatCannotBeWrittenAreShownLater) {
   page.fill(2, 10, 20);
   page.mark(10, 20);
   faults.failing = {DirectXStep::lock_surface};
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   EXPECT_TRUE(faults.asked.count(DirectXStep::lock_surface));
   EXPECT_EQ(shown_difference(backend.window(), page.screen.palette, before), "none");
 
@@ -366,14 +375,16 @@ TEST_F(DirectXWindow, RowsThatCannotBeWrittenAreShownLater) {
   // unchanged since: they are shown all the same.
   page.clear_marks();
   faults.failing.clear();
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   EXPECT_EQ(shown_difference(backend.window(), page.screen), "none");
 }
 
 TEST_F(DirectXWindow, ALostSurfaceIsRestoredAndDrawnWhole) {
   ASSERT_TRUE(backend.open(settings_for(0, TITLE)));
   page.mark(0, HEIGHT_PX);
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   page.clear_marks();
   ASSERT_EQ(shown_difference(backend.window(), page.screen), "none");
 
@@ -381,7 +392,8 @@ TEST_F(DirectXWindow, ALostSurfaceIsRestoredAndDrawnWhole) {
   // from the page, marked or not.
   page.fill(3);
   faults.failing = {DirectXStep::surface_lost};
-  backend.present(page.screen);
+  backend.take(page.screen);
+  backend.send();
   faults.failing.clear();
   EXPECT_EQ(shown_difference(backend.window(), page.screen), "none");
 }

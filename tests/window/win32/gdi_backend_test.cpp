@@ -125,7 +125,8 @@ TEST_F(GdiBackendTest, SendsTheBandFromTheFirstToTheLastMarkedRow) {
   display::ScreenRecord& screen = bare.screen;
   screen.redraw_marks[100] = 1;
   screen.redraw_marks[140] = 1;  // the rows between go too
-  backend.present(screen);
+  backend.take(screen);
+  backend.send();
   EXPECT_TRUE(shows_band(window, screen, colours, 100, 140));
 }
 
@@ -133,25 +134,30 @@ TEST_F(GdiBackendTest, ShowsEdgeRowsAndNothingWithoutMarks) {
   const window::PresentationColours colours = test_colours(0);
   backend.load_colours(colours);
   display::ScreenRecord& screen = bare.screen;
-  backend.present(screen);  // no mark: nothing sent
+  backend.take(screen);  // no mark: nothing sent
+  backend.send();
   EXPECT_TRUE(shows_band(window, screen, colours, 600, 600));
   screen.redraw_marks[0] = 1;
-  backend.present(screen);
+  backend.take(screen);
+  backend.send();
   EXPECT_TRUE(shows_band(window, screen, colours, 0, 0));
   screen.redraw_marks[599] = 1;
-  backend.present(screen);
+  backend.take(screen);
+  backend.send();
   EXPECT_TRUE(shows_band(window, screen, colours, 0, 599));
 }
 
 TEST_F(GdiBackendTest, NewColoursShowAtTheNextPresentation) {
   backend.load_colours(test_colours(0));
   display::mark_all_rows(bare.screen);
-  backend.present(bare.screen);
+  backend.take(bare.screen);
+  backend.send();
   const window::PresentationColours changed = test_colours(101);
   backend.load_colours(changed);
   backend.repaint(bare.screen);  // marks every row
   EXPECT_TRUE(window_testing::all_marks(bare.screen));
-  backend.present(bare.screen);
+  backend.take(bare.screen);
+  backend.send();
   EXPECT_TRUE(shows_band(window, bare.screen, changed, 0, 599));
 }
 
@@ -163,7 +169,8 @@ TEST_F(GdiBackendTest, NamesItsWindowWhileOpen) {
   backend.close();
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(backend.window_id(), 0u);
-  backend.present(bare.screen);  // nothing to show on: no harm
+  backend.take(bare.screen);  // nothing to show on: no harm
+  backend.send();
 }
 
 TEST(GdiBackend, RefusesFullScreenAndOpenGL) {
