@@ -15,7 +15,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-packages.sh" cmake make g++ pkg-config libsdl2-dev libgtest-dev \
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libx11-dev tmux \
   dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy libbenchmark-dev \
-  g++-mingw-w64-x86-64-posix googletest wine
+  g++-mingw-w64-x86-64-posix googletest wine unzip
 
 cmake -S "$top" -B "$top/build" "$@" >&2
 cmake --build "$top/build" -j"$(nproc)" >&2

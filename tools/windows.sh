@@ -8,7 +8,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-"$top/tools/install-packages.sh" cmake make g++-mingw-w64-x86-64-posix googletest wine xvfb
+"$top/tools/install-packages.sh" cmake make g++-mingw-w64-x86-64-posix googletest wine xvfb \
+  openbox xdotool wmctrl x11-utils unzip tmux
 # The runs of the real program under Wine look at it with the Linux build's
 # X tools (tools/setup.sh builds them).
 host_tools=()

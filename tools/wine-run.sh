@@ -8,9 +8,10 @@ set -euo pipefail
 program=$1
 shift
 
-# The build folder is the nearest folder above the program with a CMakeCache.txt.
+# The build folder is the nearest folder above the program with a CMakeCache.txt;
+# a program outside any (an unpacked zip) needs PADDLEBALL_WINE_PREFIX.
 build=$(cd "$(dirname "$program")" && pwd)
-until [ -f "$build/CMakeCache.txt" ]; do
+until [ -f "$build/CMakeCache.txt" ] || [ -n "${PADDLEBALL_WINE_PREFIX:-}" ]; do
   if [ "$build" = / ]; then
     echo "wine-run.sh: $program lies in no CMake build folder" >&2
     exit 2
