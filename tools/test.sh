@@ -14,6 +14,15 @@ case "${1:-}" in
   --quick) quick=true ;;
   *) echo "usage: tools/test.sh [--quick]" >&2; exit 2 ;;
 esac
+# What the tests need beyond the build: an X server, a window manager and X
+# tools to drive and photograph the real window; tmux for the Windows console
+# under Wine; the Debian package tools and the checkers of the package, its
+# metadata and its manual page; the formatter and the static checker; for the
+# Windows build (tools/windows.sh) MinGW-w64 with posix threads, GoogleTest's
+# sources to build with it, and Wine (64-bit only) to run its tests.
+"$top/tools/install-packages.sh" xvfb xauth openbox xdotool wmctrl x11-utils imagemagick tmux \
+  dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy \
+  g++-mingw-w64-x86-64-posix googletest wine unzip
 "$top/tools/setup.sh" -DPADDLEBALL_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
 $quick && exit 0

@@ -12,9 +12,15 @@ cd "$top"
   openbox xdotool wmctrl x11-utils unzip tmux
 # The runs of the real program under Wine look at it with the Linux build's
 # X tools (tools/setup.sh builds them).
-host_tools=()
-[ -x "$top/build/tests/xprobe" ] && host_tools=(-DPADDLEBALL_HOST_TOOLS="$top/build/tests")
-cmake --preset windows "${host_tools[@]}" >&2
+host_tools=""
+if [ -f "$top/build/CMakeCache.txt" ] &&
+  cmake --build "$top/build" --target xprobe ending_picture >&2; then
+  host_tools=$top/build/tests
+else
+  echo "windows.sh: no Linux build in build/ (tools/setup.sh makes it): the runs of the real" \
+    "program under Wine are left out" >&2
+fi
+cmake --preset windows -DPADDLEBALL_HOST_TOOLS="$host_tools" >&2
 cmake --build --preset windows -j"$(nproc)" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/paddleball-windows.XXXXXX")

@@ -2,7 +2,7 @@
 // its cycle, its answers to events, the switch between window and full
 // screen, key polling, waits, the keyboard tables and the back-end choice are
 // written once, in this folder, over the contract below; a window system is
-// one folder beside it (sdl/ on Linux) that implements:
+// one folder beside it (sdl/ on Linux, win32/ on Windows) that implements:
 //
 // - WindowSystem: starting and stopping the window system on the window
 //   thread, that thread's priority, the screen-saver setting, and its events
@@ -15,7 +15,8 @@
 //   the flags it cannot serve.
 //
 // The console side (console.h) and the program's file (program_file.h) are
-// the platform's too, in a folder of its own (posix/ on Linux).
+// the platform's too, in a folder of its own (posix/ on Linux, win32/ on
+// Windows).
 #pragma once
 
 #include <array>
@@ -43,9 +44,9 @@ using PresentationColours = std::array<std::array<std::uint8_t, 3>, 256>;
 
 // A back-end's window. Every call comes from the window thread, so a
 // back-end needs no locking of its own. The thread holds the display lock
-// for all but open and close at start and end, and send: a back-end keeps its
-// own picture, which take fills from the visible page under the lock and
-// send hands to the window system after it.
+// for all but open and close at start and end, fetch_keys and send: a
+// back-end keeps its own picture, which take fills from the visible page
+// under the lock and send hands to the window system after it.
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;

@@ -1,9 +1,9 @@
-// What the window last received of the visible page: a copy of each row's
-// palette indices as sent, and whether the window still shows that row. A
-// cycle sends only the marked rows whose bytes differ from the copy; after
-// anything that may have changed the window behind the copy's back (new
-// colours, a repaint request, activation, a new window) the copy is forgotten
-// and every marked row is sent again.
+// What the back-end last took of the visible page, to be shown in the window:
+// a copy of each row's palette indices as taken, and whether the window still
+// shows that row. A cycle takes only the marked rows whose bytes differ from
+// the copy; after anything that may have changed the window behind the
+// copy's back (new colours, a repaint request, activation, a new window) the
+// copy is forgotten and every marked row is taken again.
 #pragma once
 
 #include <cstdint>

@@ -22,8 +22,9 @@ struct WindowState {
 enum class EventAction { none, switch_mode, repaint };
 
 // Handles one event: updates the active flag, the key-state table, the key
-// queue and the redraw marks. Called on the window thread with the lock held;
-// a display_lost event ends the program and does not return.
+// queue and the redraw marks. Called on the window thread with the lock held,
+// but for display_lost, which may come from any call of the window system and
+// ends the program without touching the screen.
 EventAction handle_event(const WindowEvent& event, WindowState& state,
                          display::ScreenRecord& screen);
 

@@ -83,13 +83,13 @@ class WindowLink final : public display::DisplayLink {
         std::lock_guard lock(mutex_);
         cycle();
       }
-      // The lock goes before the picture goes to the window system: the
-      // surface update, texture upload and present wait for the X server and,
-      // with OpenGL, for its rasteriser, and the game thread must not wait with
-      // them. What the game can observe is unchanged: the back-end took its
-      // copy of the marked rows under the lock, so the window still shows no
-      // operation half done and every change by the next cycle.
-      backend_->send();
+      // The lock goes before the picture goes to the window system: handing
+      // a picture over and showing it may wait for the display server and
+      // its renderer, and the game thread must not wait with them. What the
+      // game can observe is unchanged: the back-end took its copy of the
+      // marked rows under the lock, so the window still shows no operation
+      // half done and every change by the next cycle.
+      if (showing()) backend_->send();
       std::this_thread::sleep_for(CYCLE_PAUSE);
     }
     backend_->close();
@@ -101,9 +101,11 @@ class WindowLink final : public display::DisplayLink {
     system_->stop();
   }
 
+  // Full screen shows nothing while another program is active.
+  bool showing() const { return !(backend_->full_screen() && !state_.active); }
+
   void cycle() {
-    // Full screen shows nothing while another program is active.
-    if (!(backend_->full_screen() && !state_.active)) {
+    if (showing()) {
       if (colours_changed_ && backend_->shows_indices()) {
         backend_->load_colours(colours_);
         colours_changed_ = false;

@@ -1,5 +1,5 @@
 // The window thread's cycle on a window system and a back-end of the test's
-// own: the handshake at start, presenting and clearing the redraw marks,
+// own: the handshake at start, taking and clearing the redraw marks,
 // colour loads, sampling while active, the answers to events, the switch
 // between window and full screen, and the close. No window system runs.
 #include <gtest/gtest.h>
@@ -26,13 +26,13 @@ struct BackendLog {
   std::mutex mutex;
   std::vector<int> opens;  // the flags of each open
   int closes = 0;
-  int presents = 0;
-  int marks_at_last_present = 0;
-  int whole_page_presents = 0;  // presents that found every row marked
+  int takes = 0;
+  int marks_at_last_take = 0;
+  int whole_page_takes = 0;  // takes that found every row marked
   int samples = 0;
   int repaints = 0;
   std::vector<window::PresentationColours> loads;
-  std::vector<window::WindowEvent> to_push;  // handed over by the next present
+  std::vector<window::WindowEvent> to_push;  // handed over by the next take
   int system_starts = 0;
   int system_stops = 0;
   int priority_raises = 0;
@@ -73,10 +73,10 @@ class RecordingBackend final : public window::WindowBackend {
   }
   void take(const display::ScreenRecord& screen) override {
     std::lock_guard lock(log_.mutex);
-    ++log_.presents;
-    log_.marks_at_last_present =
+    ++log_.takes;
+    log_.marks_at_last_take =
         static_cast<int>(std::count(screen.redraw_marks.begin(), screen.redraw_marks.end(), 1));
-    if (log_.marks_at_last_present == screen.height) ++log_.whole_page_presents;
+    if (log_.marks_at_last_take == screen.height) ++log_.whole_page_takes;
     pending_.insert(pending_.end(), log_.to_push.begin(), log_.to_push.end());
     log_.to_push.clear();
   }
@@ -159,18 +159,18 @@ class WindowCycleTest : public ::testing::Test {
       return condition();
     });
   }
-  // Has the window thread push events at its next presentation, then waits
-  // until it has handled them and presented twice more.
+  // Has the window thread hand over events at its next take, then waits
+  // until it has handled them and taken twice more.
   bool feed(std::vector<window::WindowEvent> events) {
-    int presents = 0;
+    int takes = 0;
     {
       link->lock();
       std::lock_guard lock(log.mutex);
       log.to_push = std::move(events);
-      presents = log.presents;
+      takes = log.takes;
       link->unlock();
     }
-    return eventually_logged([&] { return log.to_push.empty() && log.presents >= presents + 3; });
+    return eventually_logged([&] { return log.to_push.empty() && log.takes >= takes + 3; });
   }
   void TearDown() override { link.reset(); }
 
@@ -186,7 +186,7 @@ TEST_F(WindowCycleTest, PresentsTheMarksThenClearsThemAndSamplesWhileActive) {
   link->lock();
   display::mark_rows(bare.screen, 10, 19);
   link->unlock();
-  EXPECT_TRUE(eventually_logged([&] { return log.marks_at_last_present == 10; }));
+  EXPECT_TRUE(eventually_logged([&] { return log.marks_at_last_take == 10; }));
   EXPECT_TRUE(eventually(*link, [&] { return no_marks(bare.screen); }));
   EXPECT_TRUE(eventually(*link, [&] { return bare.screen.key_state[72] == 1; }));
   std::lock_guard lock(log.mutex);
@@ -233,7 +233,7 @@ TEST_F(WindowCycleTest, LosingFocusClearsKeysAndStopsSamplingUntilRegained) {
     link->lock();
     std::lock_guard lock(log.mutex);
     EXPECT_EQ(bare.screen.key_state[72], 0);
-    EXPECT_EQ(log.whole_page_presents, 1) << "every row is shown again";
+    EXPECT_EQ(log.whole_page_takes, 1) << "every row is shown again";
     samples = log.samples;
     link->unlock();
   }
@@ -299,7 +299,7 @@ TEST_F(WindowCycleTest, AltEnterSwitchesOrFallsBack) {
       log.opens.clear();
       log.loads.clear();
       log.closes = 0;
-      log.whole_page_presents = 0;
+      log.whole_page_takes = 0;
     }
     for (int i = 0; i < 256; ++i) {
       bare.screen.palette[i] = static_cast<std::uint32_t>(i | (255 - i) << 8 | (i / 2) << 16);
@@ -321,7 +321,7 @@ TEST_F(WindowCycleTest, AltEnterSwitchesOrFallsBack) {
       }
       link->unlock();
     }
-    EXPECT_TRUE(eventually_logged([&] { return log.whole_page_presents == 1; }))
+    EXPECT_TRUE(eventually_logged([&] { return log.whole_page_takes == 1; }))
         << "every row is shown in the new window";
     EXPECT_TRUE(eventually(*link, [&] { return bare.screen.key_state[72] == 1; }))
         << "active again";
@@ -346,7 +346,7 @@ TEST_F(WindowCycleTest, FailedOpenEndsTheThreadAndLeavesNothing) {
   std::lock_guard lock(log.mutex);
   EXPECT_EQ(log.opens, std::vector<int>{0});
   EXPECT_EQ(log.closes, 1) << "what the failed open got is released";
-  EXPECT_EQ(log.presents, 0);
+  EXPECT_EQ(log.takes, 0);
 }
 
 TEST_F(WindowCycleTest, DestroyingTheLinkClosesTheWindowOnce) {

@@ -11,7 +11,11 @@ namespace window {
 
 namespace {
 
-// Written only with the job-control signals held, read by the handlers.
+// Written only with the job-control signals held, read by the handlers. The
+// signals are held in the calling thread only: this relies on the console
+// wait running with no other thread of the program, as it does (a window
+// thread exists only while a screen is open, and then the terminal is not
+// read).
 termios mode_before{};
 termios key_reading_mode{};
 volatile std::sig_atomic_t mode_applied = 0;

@@ -26,8 +26,10 @@ void translate_window_event(const SDL_WindowEvent& event, const WindowEventSink&
     case SDL_WINDOWEVENT_MAXIMIZED:
       out.kind = WindowEventKind::maximized;
       break;
-    // A new size may change the window behind the picture's back, as
-    // exposure does.
+    // Showing, restoring and a new size may change the window behind the
+    // picture's back, as exposure does.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       out.kind = WindowEventKind::repaint;

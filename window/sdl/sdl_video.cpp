@@ -70,10 +70,11 @@ bool start_sdl_video(const WindowEventSink& on_display_lost) {
 }
 
 void stop_sdl_video() {
-  stop_watching_x_connection();
   if (arrow != nullptr) SDL_FreeCursor(arrow);
   arrow = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Only now: closing the connection may find the server gone too.
+  stop_watching_x_connection();
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 

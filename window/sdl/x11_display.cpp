@@ -33,6 +33,12 @@ int on_x_connection_broken(Display* display) {
 }
 
 XIOErrorHandler previous_handler = nullptr;
+bool watching = false;
+
+// Whether the connection's server has evdev key codes: asked once per
+// connection, and forgotten when SDL video starts anew.
+Display* checked_display = nullptr;
+bool evdev_codes = false;
 
 bool on_x11() {
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -100,7 +106,9 @@ constexpr int X_KEYCODE_OF_UP = 103 + X_KEYCODE_OFFSET;
 }  // namespace
 
 void watch_x_connection(const WindowEventSink& on_display_lost) {
+  checked_display = nullptr;
   if (!on_x11()) return;
+  watching = true;
   display_lost_sink = on_display_lost;
   previous_handler = XSetIOErrorHandler(on_x_connection_broken);
   // A write to a server that is gone raises SIGPIPE on the writing thread;
@@ -112,7 +120,8 @@ void watch_x_connection(const WindowEventSink& on_display_lost) {
 }
 
 void stop_watching_x_connection() {
-  if (!on_x11()) return;
+  if (!watching) return;
+  watching = false;
   XSetIOErrorHandler(previous_handler);
   previous_handler = nullptr;
   display_lost_sink = nullptr;
@@ -138,10 +147,8 @@ bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard) {
     return false;
   }
   Display* display = info.info.x11.display;
-  // Checked once per connection: a server with other key codes (an old
-  // keyboard driver) leaves the keys to SDL's own state.
-  static Display* checked_display = nullptr;
-  static bool evdev_codes = false;
+  // A server with other key codes (an old keyboard driver) leaves the keys to
+  // SDL's own state.
   if (display != checked_display) {
     evdev_codes = XKeysymToKeycode(display, XK_Up) == X_KEYCODE_OF_UP;
     checked_display = display;

@@ -15,7 +15,7 @@ namespace window {
 // While SDL video runs on X11: a connection to the X server that breaks is
 // reported to on_display_lost as a display_lost event (which ends the
 // program), instead of Xlib's exit from the window thread. Called on the
-// window thread after SDL video started, and again when it stops.
+// window thread after SDL video started, and after it stopped.
 void watch_x_connection(const WindowEventSink& on_display_lost);
 void stop_watching_x_connection();
 

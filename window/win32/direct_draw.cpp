@@ -192,6 +192,7 @@ void DirectDrawDisplay::close() {
 
 void DirectDrawDisplay::load_colours(const PresentationColours& colours) {
   if (!palette_) return;
+  restore_lost_surfaces();  // before the colours, as at the start of every cycle
   std::array<PALETTEENTRY, 256> entries{};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     entries[i] = {colours[i][0], colours[i][1], colours[i][2], 0};

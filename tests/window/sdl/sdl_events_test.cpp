@@ -220,16 +220,19 @@ TEST_F(WindowEventsTest, AltEnterAndMaximizeSwitchOnlyWhenActiveAndAllowed) {
 
 // --- Repaint ---
 
-TEST_F(WindowEventsTest, ExposedAsksForRepaintOnly) {
-  EXPECT_EQ(send(window_event(SDL_WINDOWEVENT_EXPOSED)), EventAction::repaint);
+TEST_F(WindowEventsTest, ExposedShownRestoredAndResizedAskForRepaintOnly) {
+  for (const SDL_WindowEventID id : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN,
+                                     SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    SCOPED_TRACE(static_cast<int>(id));
+    EXPECT_EQ(send(window_event(id)), EventAction::repaint);
+  }
   EXPECT_TRUE(queued().empty());
   EXPECT_FALSE(pressed());
 }
 
 TEST_F(WindowEventsTest, OtherWindowEventsDoNothing) {
-  const SDL_WindowEventID ids[] = {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_MOVED,
-                                   SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_LEAVE,
-                                   SDL_WINDOWEVENT_MINIMIZED};
+  const SDL_WindowEventID ids[] = {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_ENTER,
+                                   SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_MINIMIZED};
   for (const SDL_WindowEventID id : ids) {
     SCOPED_TRACE(static_cast<int>(id));
     EXPECT_EQ(send(window_event(id)), EventAction::none);

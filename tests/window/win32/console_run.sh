@@ -8,6 +8,9 @@ probe=$1
 socket=paddleball-console-$$
 work=$(mktemp -d)
 export WINEPREFIX=${WINEPREFIX:-$work/prefix} WINEDEBUG=-all
+# As tools/wine-run.sh: no menu entries, no offer to download Wine's .NET and
+# HTML engines, no debugger waiting for a click.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 tmux -L "$socket" new-session -d -x 100 -y 30 "wine '$probe'; sleep 60"
