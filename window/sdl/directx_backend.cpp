@@ -114,6 +114,7 @@ bool DirectXBackend::open(const WindowSettings& settings) {
   window_ = open_centred_window(settings, [&](SDL_Window* window) {
     return attach_renderer(window, settings.width_px, settings.height_px);
   });
+  if (window_ != nullptr) held_keys_.watch(window_);
   return window_ != nullptr;
 }
 
@@ -137,10 +138,12 @@ bool DirectXBackend::open_full_screen(const WindowSettings& settings) {
   // A taller mode shows the picture centred vertically.
   target_ = {0, (mode.h - settings.height_px) / 2, settings.width_px, settings.height_px};
   full_screen_ = true;
+  held_keys_.watch(window_);
   return true;
 }
 
 void DirectXBackend::close() {
+  held_keys_.stop_watching();
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   // Destroying a full-screen window puts the desktop's display mode back.

@@ -36,7 +36,7 @@ class DirectXBackend final : public WindowBackend {
   void take(const display::ScreenRecord& screen) override;
   void send() override;
   void repaint(display::ScreenRecord& screen) override;
-  void fetch_keys() override { held_keys_.fetch(window_); }
+  void fetch_keys() override { held_keys_.fetch(); }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
  private:

@@ -14,10 +14,12 @@ bool GdiBackend::open(const WindowSettings& settings) {
   if (palette_ == nullptr) return false;
   window_ = open_centred_window(
       settings, [](SDL_Window* window) { return SDL_GetWindowSurface(window) != nullptr; });
+  if (window_ != nullptr) held_keys_.watch(window_);
   return window_ != nullptr;
 }
 
 void GdiBackend::close() {
+  held_keys_.stop_watching();
   if (page_ != nullptr) SDL_FreeSurface(page_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (palette_ != nullptr) SDL_FreePalette(palette_);

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "window/display_lost.h"
@@ -163,6 +164,38 @@ bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard) {
     if (scancode != SDL_SCANCODE_UNKNOWN) keyboard[scancode] = 1;
   }
   return true;
+}
+
+void HeldKeys::watch(SDL_Window* window) {
+  stop_watching();
+  window_ = window;
+  ask_x_ = true;
+  SDL_AddEventWatch(on_event, this);
+}
+
+void HeldKeys::stop_watching() {
+  if (window_ == nullptr) return;
+  SDL_DelEventWatch(on_event, this);
+  window_ = nullptr;
+  from_x_ = false;
+  ask_x_ = false;
+}
+
+// Runs on the window thread, inside SDL's event pump.
+int SDLCALL HeldKeys::on_event(void* self, SDL_Event* event) {
+  auto* keys = static_cast<HeldKeys*>(self);
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+      event->window.windowID == SDL_GetWindowID(keys->window_)) {
+    keys->ask_x_ = true;
+  }
+  return 0;
+}
+
+void HeldKeys::fetch() {
+  from_x_ = ask_x_ && read_x_held_keys(window_, keys_);
+  // Without an X server to ask, SDL's state is all there is.
+  ask_x_ =
+      from_x_ && std::any_of(keys_.begin(), keys_.end(), [](std::uint8_t key) { return key != 0; });
 }
 
 std::span<const std::uint8_t> HeldKeys::keyboard() const {

@@ -28,17 +28,33 @@ using SdlKeyboard = std::array<std::uint8_t, SDL_NUM_SCANCODES>;
 // built from key events, is there to read.
 bool read_x_held_keys(SDL_Window* window, SdlKeyboard& keyboard);
 
-// The held keys to sample, indexed by SDL scancode: the X server's answer
-// where it was asked, else SDL's own state.
+// The held keys to sample, indexed by SDL scancode. SDL builds its state from
+// the key events of the window that has the focus, so it lacks a key that was
+// already down when the focus came (at the window's start, or back from
+// another window). From each such moment on, the X server's key map is asked
+// instead, every cycle, until it shows no key down; from then on every press
+// and release reaches the window as an event, and SDL's state is the same as
+// the server's without a round trip each cycle.
 class HeldKeys {
  public:
-  // Asks the X server, a round trip: done before the cycle takes the lock.
-  void fetch(SDL_Window* window) { from_x_ = read_x_held_keys(window, keys_); }
+  ~HeldKeys() { stop_watching(); }
+
+  // From a window's opening to its closing: the focus coming to it.
+  void watch(SDL_Window* window);
+  void stop_watching();
+
+  // Asks the X server where needed, a round trip: done before the cycle
+  // takes the lock.
+  void fetch();
   std::span<const std::uint8_t> keyboard() const;
 
  private:
+  static int SDLCALL on_event(void* self, SDL_Event* event);
+
+  SDL_Window* window_ = nullptr;
   SdlKeyboard keys_{};
   bool from_x_ = false;
+  bool ask_x_ = false;  // SDL's state may lack keys held since the focus came
 };
 
 // The SDL scancode of an X key code on a server with evdev key codes
