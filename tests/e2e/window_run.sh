@@ -543,10 +543,17 @@ scenario_focus_lost() {
   else
     fail "with the focus back the held key did not move the paddle ($moved)"
   fi
-  snap "$window" focused_again
+  # The black ending would pass that check too: the paddle must still be on
+  # show, lower. The ball, bouncing off the paddle, may cross its bar in a
+  # snapshot: a few are taken.
+  local later="" n
+  for n in 1 2 3 4 5; do
+    snap "$window" "focused_again$n" && later=$(paddle_top "focused_again$n") && break
+    later=""
+    sleep 0.03
+  done
   timeout 10 xdotool keyup Down
-  local later
-  if later=$(paddle_top focused_again); then
+  if [ -n "$later" ]; then
     [ "$later" -gt "$top" ] || fail "with the focus back the paddle is at row $later, not below $top"
   else
     fail "with the focus back: $(cat "$work/paddle_problem" 2>/dev/null)"

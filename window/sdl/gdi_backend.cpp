@@ -1,6 +1,7 @@
 #include "window/sdl/gdi_backend.h"
 
 #include "window/convert_indices.h"
+#include "window/marked_band.h"
 #include "window/sdl/sdl_keys.h"
 #include "window/sdl/sdl_window.h"
 
@@ -51,14 +52,10 @@ SDL_Surface* GdiBackend::page_surface(const display::ScreenRecord& screen) {
 
 void GdiBackend::take(const display::ScreenRecord& screen) {
   if (window_ == nullptr) return;
-  int first = -1;
-  int last = -1;
-  for (int y = 0; y < screen.height; ++y) {
-    if (!screen.redraw_marks[y]) continue;
-    if (first < 0) first = y;
-    last = y;
-  }
-  if (first < 0) return;
+  const RowBand marked = marked_band(screen);
+  if (marked.empty()) return;
+  const int first = marked.first;
+  const int last = marked.end - 1;
   SDL_Surface* target = SDL_GetWindowSurface(window_);  // anew: a resize replaces it
   if (target == nullptr) return;
   SDL_Rect band{0, first, screen.width, last - first + 1};

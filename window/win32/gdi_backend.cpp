@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "window/marked_band.h"
 #include "window/win32/win32_keys.h"
 #include "window/win32/win32_window.h"
 
@@ -42,14 +43,10 @@ void GdiBackend::load_colours(const PresentationColours& colours) {
 
 void GdiBackend::take(const display::ScreenRecord& screen) {
   if (window_ == nullptr) return;
-  int first = -1;
-  int last = -1;
-  for (int y = 0; y < screen.height; ++y) {
-    if (!screen.redraw_marks[y]) continue;
-    if (first < 0) first = y;
-    last = y;
-  }
-  if (first < 0) return;
+  const RowBand marked = marked_band(screen);
+  if (marked.empty()) return;
+  int first = marked.first;
+  int last = marked.end - 1;
   // Joined with a band taken before and not yet sent.
   if (band_rows_ > 0) {
     last = std::max(last, band_first_ + band_rows_ - 1);
