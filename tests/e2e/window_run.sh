@@ -242,7 +242,15 @@ wait_paddle_rest() {
   local deadline=$(($(now_ms) + timeout_ms))
   while :; do
     n=$((n + 1))
-    snap "$window" "$name$n" && top=$(paddle_top "$name$n") || return 2
+    # A snapshot may catch the ball crossing the paddle's bar, or (under Wine)
+    # a band half way to the X server: look again before calling it wrong.
+    top=""
+    for _ in 1 2 3; do
+      snap "$window" "$name$n" && top=$(paddle_top "$name$n") && break
+      top=""
+      sleep 0.02
+    done
+    [ -n "$top" ] || return 2
     if [ -n "$previous" ] && [ "$top" -ge $((previous - 1)) ] && [ "$top" -le $((previous + 1)) ]; then
       rest_top=$top
       return 0
