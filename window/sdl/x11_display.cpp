@@ -15,6 +15,8 @@ namespace window {
 
 namespace {
 
+WindowEventSink display_lost_sink;  // the window thread's, while video runs
+
 // Xlib calls this when the connection to the X server breaks, on whichever
 // thread found it out: here always the window thread, the only one that
 // speaks to the server. Xlib's own handler would print its message and call
@@ -22,8 +24,6 @@ namespace {
 // them waits for this very thread to end and aborts the process. Xlib does
 // not let the handler return into a working connection, so it ends the
 // program itself, at once.
-WindowEventSink display_lost_sink;
-
 int on_x_connection_broken(Display* display) {
   const char* name = DisplayString(display);
   const std::string_view display_name = name != nullptr ? name : "";
