@@ -33,6 +33,20 @@ PixelFormat format_of(IDirectDrawSurface* surface) {
 
 }  // namespace
 
+// The display's own surface, which the window or full screen shows.
+bool DirectDrawDisplay::make_primary() {
+  DDSURFACEDESC primary = surface_description();
+  primary.dwFlags = DDSD_CAPS;
+  primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+  IDirectDrawSurface* surface = nullptr;
+  if (step_fails(faults_, DirectXStep::primary_surface) ||
+      FAILED(direct_draw_->CreateSurface(&primary, &surface, nullptr))) {
+    return false;
+  }
+  primary_.reset(surface);
+  return true;
+}
+
 bool DirectDrawDisplay::start(HWND window, DWORD cooperation) {
   window_ = window;
   if (step_fails(faults_, DirectXStep::load_ddraw) || !library_.load("ddraw.dll")) return false;
@@ -59,16 +73,10 @@ bool DirectDrawDisplay::open_window(HWND window, int width_px, int height_px) {
     close();
     return false;
   }
-  DDSURFACEDESC primary = surface_description();
-  primary.dwFlags = DDSD_CAPS;
-  primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-  IDirectDrawSurface* surface = nullptr;
-  if (step_fails(faults_, DirectXStep::primary_surface) ||
-      FAILED(direct_draw_->CreateSurface(&primary, &surface, nullptr))) {
+  if (!make_primary()) {
     close();
     return false;
   }
-  primary_.reset(surface);
 
   // The clipper keeps the copy to the primary surface inside the window.
   IDirectDrawClipper* clipper = nullptr;
@@ -90,6 +98,7 @@ bool DirectDrawDisplay::open_window(HWND window, int width_px, int height_px) {
   picture.dwWidth = static_cast<DWORD>(width_px);
   picture.dwHeight = static_cast<DWORD>(height_px);
   picture.ddpfPixelFormat.dwSize = sizeof picture.ddpfPixelFormat;
+  IDirectDrawSurface* surface = nullptr;
   if (format_.bits_per_pixel == 0 || FAILED(primary_->GetPixelFormat(&picture.ddpfPixelFormat)) ||
       step_fails(faults_, DirectXStep::offscreen_surface) ||
       FAILED(direct_draw_->CreateSurface(&picture, &surface, nullptr))) {
@@ -136,16 +145,10 @@ bool DirectDrawDisplay::open_full_screen(HWND window, int width_px, int height_p
   }
   top_px_ = (mode_height_px - height_px) / 2;
 
-  DDSURFACEDESC primary = surface_description();
-  primary.dwFlags = DDSD_CAPS;
-  primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-  IDirectDrawSurface* surface = nullptr;
-  if (step_fails(faults_, DirectXStep::primary_surface) ||
-      FAILED(direct_draw_->CreateSurface(&primary, &surface, nullptr))) {
+  if (!make_primary()) {
     close();
     return false;
   }
-  primary_.reset(surface);
   format_ = format_of(primary_.get());
   if (format_.bits_per_pixel != FULL_SCREEN_BITS || !make_palette()) {
     close();

@@ -51,6 +51,7 @@ class DirectDrawDisplay {
 
  private:
   bool start(HWND window, DWORD cooperation);
+  bool make_primary();
   bool make_palette();
   bool restore_lost_surfaces();
   bool write_marked_rows(const display::ScreenRecord& screen,
