@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "display/image.h"
 #include "game/game.h"
@@ -136,9 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TopBelowTen", 400.0f, 9.99f, S, -S, false, S, S}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The float's bits (std::bit_cast is missing from the browser build's C++ library).
+std::uint32_t bits_of(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 TEST(GameRules, BallStepIsTheFloatNearestToFiveHundredths) {
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(game::BALL_STEP), 0x3D4CCCCDu);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(-game::BALL_STEP), 0xBD4CCCCDu);
+  EXPECT_EQ(bits_of(game::BALL_STEP), 0x3D4CCCCDu);
+  EXPECT_EQ(bits_of(-game::BALL_STEP), 0xBD4CCCCDu);
 }
 
 struct HitCase {

@@ -22,6 +22,8 @@ TEST(Program, ExitActionsRunInReverseOrderOnce) {
   EXPECT_EQ(ran, "second first ");
 }
 
+// Death tests run the test in a child process, which a browser build has not.
+#if GTEST_HAS_DEATH_TEST
 TEST(ProgramDeathTest, EndProgramRunsActionsFlushesAndExitsWithTheCode) {
   EXPECT_EXIT(
       {
@@ -60,5 +62,6 @@ TEST(ProgramDeathTest, ScreenCloseIsRegisteredOnceAndClosesTheScreen) {
       },
       ::testing::ExitedWithCode(0), "open=1 registered=1\nafter=0");
 }
+#endif
 
 }  // namespace
