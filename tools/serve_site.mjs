@@ -46,5 +46,5 @@ const server = createServer(async (request, response) => {
   }
 });
 server.listen(Number(port), '127.0.0.1', () => {
-  console.log(`http://127.0.0.1:${server.address().port}/`);
+  console.log(`Serving ${root} at http://127.0.0.1:${server.address().port}/ (Ctrl+C stops it)`);
 });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds paddleball with warnings as errors and runs the whole test suite: the
 # unit, end-to-end, package and lint tests, then the Windows build's tests
-# under Wine (tools/windows.sh), the sanitizer builds of the suite
+# under Wine (tools/windows.sh), the browser build's tests under Node and in
+# headless Chromium (tools/web.sh), the sanitizer builds of the suite
 # (tools/sanitize.sh) and each fuzz target for FUZZ_SECONDS (tools/fuzz.sh,
 # 60 s by default).
 # With --quick, only the first part: the Linux build and its CTest suite.
@@ -27,5 +28,6 @@ esac
 (cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
 $quick && exit 0
 "$top/tools/windows.sh"
+"$top/tools/web.sh"
 "$top/tools/sanitize.sh"
 "$top/tools/fuzz.sh" "${FUZZ_SECONDS:-60}"

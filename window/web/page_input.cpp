@@ -32,7 +32,9 @@ bool stops_default(Key key, int modifiers) {
 
 bool PageInput::key_down(std::string_view code, std::string_view key, int modifiers, bool repeat) {
   const Key layout_key = key_of_layout(code, key);
-  if (const auto device = device_code_of_place(code); device && !repeat) {
+  // An auto-repeat shows the key down too, as after the page got the focus
+  // back with the key still held.
+  if (const auto device = device_code_of_place(code)) {
     held_[static_cast<std::size_t>(*device)] = static_cast<std::uint8_t>(1 + int(layout_key));
   }
   const bool alt = (modifiers & PAGE_ALT) != 0;

@@ -1,6 +1,7 @@
 # The site, in site/ of the build folder: the page and its script, the
 # program as WebAssembly with its loader and its worker script, and the four
-# pictures packed into the program's file system at its current folder.
+# pictures packed into the program's file system at its current folder; the
+# licences beside them.
 # Included by game/CMakeLists.txt for the program; `cpack -G ZIP` zips the
 # site.
 set(PADDLEBALL_SITE ${CMAKE_BINARY_DIR}/site)
@@ -24,6 +25,10 @@ foreach(file index.html paddleball_page.js)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/page/${file} ${PADDLEBALL_SITE}/${file} COPYONLY)
 endforeach()
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/desktop/paddleball.svg ${PADDLEBALL_SITE}/paddleball.svg
+               COPYONLY)
+# The game's licence, and the font's, which the program carries.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PADDLEBALL_SITE}/LICENSE COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/display/COPYING.LGPL-2.1 ${PADDLEBALL_SITE}/COPYING.LGPL-2.1
                COPYONLY)
 
 install(DIRECTORY ${PADDLEBALL_SITE}/ DESTINATION .)

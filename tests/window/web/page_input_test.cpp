@@ -129,10 +129,20 @@ TEST(PageInputTest, HeldKeysByPlaceAndByLayout) {
 
 TEST(PageInputTest, AReleaseLetsGoOfTheKeyThePressMade) {
   PageInput input;
-  input.key_down("KeyA", "A", PAGE_SHIFT, false);  // pressed with Shift
-  input.key_down("KeyA", "a", 0, true);            // its repeats after Shift went up
-  input.key_up("KeyA");
+  input.key_down("KeyQ", "a", 0, false);  // French layout
+  input.key_up("KeyQ");
   EXPECT_EQ(by_layout(input)[30], 0);
+  EXPECT_EQ(by_place(input)[16], 0);
+}
+
+// A key still held when the page gets the focus back shows only in its
+// auto-repeats, which count as held.
+TEST(PageInputTest, AnAutoRepeatShowsTheKeyHeld) {
+  PageInput input;
+  input.focus(false);
+  input.key_down("ArrowDown", "ArrowDown", 0, true);
+  EXPECT_EQ(by_place(input)[80], 1);
+  EXPECT_EQ(by_layout(input)[80], 1);
 }
 
 TEST(PageInputTest, LosingTheFocusLetsGoOfEveryKey) {
