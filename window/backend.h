@@ -2,7 +2,8 @@
 // its cycle, its answers to events, the switch between window and full
 // screen, key polling, waits, the keyboard tables and the back-end choice are
 // written once, in this folder, over the contract below; a window system is
-// one folder beside it (sdl/ on Linux, win32/ on Windows) that implements:
+// one folder beside it (sdl/ on Linux, win32/ on Windows, web/ in a browser)
+// that implements:
 //
 // - WindowSystem: starting and stopping the window system on the window
 //   thread, that thread's priority, the screen-saver setting, and its events
@@ -16,7 +17,7 @@
 //
 // The console side (console.h) and the program's file (program_file.h) are
 // the platform's too, in a folder of its own (posix/ on Linux, win32/ on
-// Windows).
+// Windows, web/ in a browser).
 #pragma once
 
 #include <array>

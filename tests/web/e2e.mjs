@@ -474,17 +474,42 @@ const scenarios = {
     checkQuiet(messages);
   },
 
-  // Served without cross-origin isolation the page says what is wrong and how
-  // to serve it, and loads no program.
+  // Served without cross-origin isolation, by a plain static server or as a
+  // file, the page says what is wrong and how to serve it, and loads no
+  // program.
   async no_isolation() {
-    const { page } = await openPage({ isolation: false });
-    const text = await page.$eval('#status', (element) => element.textContent);
-    note(`the page says: ${text}`);
-    for (const needed of ['cross-origin isolation', 'Cross-Origin-Opener-Policy: same-origin',
-      'Cross-Origin-Embedder-Policy: require-corp']) {
-      if (!text.includes(needed)) fail(`the page's sentence does not mention "${needed}"`);
+    const { browser, page } = await openPage({ isolation: false });
+    const file = await browser.newPage();
+    await file.goto(`file://${join(site, 'index.html')}`, { waitUntil: 'load' });
+    for (const [how, opened] of [['a plain server', page], ['a file', file]]) {
+      const text = await opened.$eval('#status', (element) => element.textContent);
+      note(`served by ${how}, the page says: ${text}`);
+      for (const needed of ['cross-origin isolation', 'Cross-Origin-Opener-Policy: same-origin',
+        'Cross-Origin-Embedder-Policy: require-corp']) {
+        if (!text.includes(needed)) fail(`served by ${how}, the sentence lacks "${needed}"`);
+      }
+      if (await opened.evaluate(() => typeof window.Module !== 'undefined')) {
+        fail(`served by ${how}, the page loaded the program`);
+      }
     }
-    if (await page.evaluate(() => typeof window.Module !== 'undefined')) fail('the program was loaded');
+  },
+
+  // The game's keys do not scroll the page or move the focus.
+  async no_scrolling() {
+    const { page, messages } = await openPage({ viewport: { width: 1000, height: 400 } });
+    const ready = await waitFor(async () => ((await page.$eval('#status',
+      (element) => element.textContent)) === '' ? true : undefined), 15000);
+    if (ready === undefined) return fail('the program never started');
+    for (const key of ['ArrowDown', 'PageDown', 'Space', 'End', 'Numpad2', 'Tab']) {
+      await page.keyboard.press(key);
+    }
+    // Scrolling is animated: look for it a while.
+    const scrolled = await waitFor(async () => ((await page.evaluate(() => window.scrollY)) || undefined),
+      1000, 50);
+    if (scrolled !== undefined) fail(`the keys scrolled the page by ${scrolled} pixels`);
+    const focused = await page.evaluate(() => document.activeElement.tagName);
+    if (focused !== 'BODY') fail(`the keys moved the focus to a ${focused}`);
+    checkQuiet(messages);
   },
 };
 

@@ -33,6 +33,7 @@ paddleball_browser_test(e2e_web_focus_lost_gdi focus_lost ?QZGFX=gdi)
 paddleball_browser_test(e2e_web_alt_enter_directx alt_enter_directx)
 paddleball_browser_test(e2e_web_alt_enter_gdi alt_enter_gdi ?QZGFX=gdi)
 paddleball_browser_test(e2e_web_no_isolation no_isolation)
+paddleball_browser_test(e2e_web_no_scrolling no_scrolling)
 
 # The zip as a static host gets it: its contents and size, and the unpacked
 # site played to its ending.
