@@ -353,6 +353,9 @@ const scenarios = {
   // as let go, and the paddle stops.
   async focus_lost() {
     const { browser, page, messages } = await openPage();
+    // The other tab is opened beforehand: the paddle moves fast once it moves.
+    const other = await browser.newPage();
+    await page.bringToFront();
     await holdBoth(page);
     if (!(await waitPaddleDrawn(page))) return;
     await page.keyboard.up('ArrowUp');  // cursor down alone: the paddle moves down
@@ -361,7 +364,6 @@ const scenarios = {
       return now !== undefined && now > PADDLE_START_TOP ? now : undefined;
     }, 10000, 5);
     if (moving === undefined) return fail('holding cursor down did not move the paddle');
-    const other = await browser.newPage();
     await other.bringToFront();
     const away = Date.now();
     // Read while the page is in the background: a screenshot would bring it
@@ -383,7 +385,7 @@ const scenarios = {
         return -1;
       }, PADDLE_RIGHT, HEIGHT);
       if (top < 0) break;  // the ending has come
-      if (Date.now() - away > 150) tops.push(top);
+      if (Date.now() - away > 100) tops.push(top);
       await sleep(10);
     }
     note(`with the focus away the paddle's top was at rows ${[...new Set(tops)].join(', ')}`);
