@@ -67,7 +67,9 @@ async function serve(isolation) {
   return address;
 }
 
-async function openPage({ isolation = true, viewport = { width: 1000, height: 900 } } = {}) {
+// otherTab: a tab opened before the game's, to take the focus from it later.
+async function openPage({ isolation = true, viewport = { width: 1000, height: 900 },
+  otherTab = false } = {}) {
   const address = await serve(isolation);
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -77,12 +79,13 @@ async function openPage({ isolation = true, viewport = { width: 1000, height: 90
     defaultViewport: { ...viewport, deviceScaleFactor: 1 },
   });
   cleanups.push(() => browser.close());
+  const other = otherTab ? await browser.newPage() : null;
   const page = await browser.newPage();
   const messages = [];
   page.on('console', (message) => messages.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => messages.push(`page error: ${error.message}`));
   await page.goto(address + query, { waitUntil: 'load' });
-  return { browser, page, messages };
+  return { browser, page, other, messages };
 }
 
 // --- pictures ---------------------------------------------------------------
@@ -136,12 +139,14 @@ function expectedEnding() {
 }
 
 // The paddle's top row in a column of pixels (top row first): where its
-// white bar of PADDLE_HEIGHT rows begins; undefined when no such bar shows.
+// white bar begins, the only run of 20 white rows or more there (the ball is
+// yellow, the message only 16 rows high); undefined when no such bar shows.
+const BAR_ROWS = 20;
 function paddleTopIn(column, height) {
   let run = 0;
   for (let y = 0; y < height; y += 1) {
     run = column(y) === WHITE ? run + 1 : 0;
-    if (run === 100) return y - 99;
+    if (run === BAR_ROWS) return y - BAR_ROWS + 1;
   }
   return undefined;
 }
@@ -352,10 +357,8 @@ const scenarios = {
   // Another tab takes the focus while a key moves the paddle: the key counts
   // as let go, and the paddle stops.
   async focus_lost() {
-    const { browser, page, messages } = await openPage();
     // The other tab is opened beforehand: the paddle moves fast once it moves.
-    const other = await browser.newPage();
-    await page.bringToFront();
+    const { page, other, messages } = await openPage({ otherTab: true });
     await holdBoth(page);
     if (!(await waitPaddleDrawn(page))) return;
     await page.keyboard.up('ArrowUp');  // cursor down alone: the paddle moves down
@@ -365,32 +368,44 @@ const scenarios = {
     }, 10000, 5);
     if (moving === undefined) return fail('holding cursor down did not move the paddle');
     await other.bringToFront();
-    const away = Date.now();
-    // Read while the page is in the background: a screenshot would bring it
-    // back to the front.
-    const tops = [];
-    while (Date.now() - away < 3000) {
-      const top = await page.evaluate((x, height) => {
-        // The canvas's column copied to a canvas of the test's own and read
-        // there, so that the page's canvas is never read back.
-        const column = new OffscreenCanvas(1, height);
-        const context = column.getContext('2d', { willReadFrequently: true });
-        context.drawImage(document.getElementById('screen'), -x, 0);
-        const data = context.getImageData(0, 0, 1, height).data;
+    const hidden = await waitFor(async () => ((await page.evaluate(() => document.visibilityState)) === 'hidden'
+      ? Date.now() : undefined), 5000, 5);
+    if (hidden === undefined) return fail('the game\'s tab stayed on show behind the other tab');
+    // Read while the page is in the background (a screenshot would bring it
+    // to the front), until the ending replaces the paddle. The window learns
+    // of the focus within a few of its cycles; from then on the paddle stays.
+    const SETTLE_MS = 300;
+    const settled = [];
+    for (;;) {
+      const [top, ending] = await page.evaluate((x, height, barRows) => {
+        // The canvas copied to a canvas of the test's own and read there, so
+        // that the page's canvas is never read back.
+        const copy = new OffscreenCanvas(x + 1, height);
+        const context = copy.getContext('2d', { willReadFrequently: true });
+        context.drawImage(document.getElementById('screen'), 0, 0);
+        const data = context.getImageData(x, 0, 1, height).data;
+        const cell = context.getImageData(0, 0, 8, 16).data;  // the message's first letter
+        let message = false;
+        for (let i = 0; i < cell.length; i += 4) {
+          if (cell[i] === 255 && cell[i + 1] === 255 && cell[i + 2] === 255) message = true;
+        }
         let run = 0;
         for (let y = 0; y < height; y += 1) {
           run = data[y * 4] === 255 && data[y * 4 + 1] === 255 && data[y * 4 + 2] === 255 ? run + 1 : 0;
-          if (run === 100) return y - 99;
+          if (run === barRows) return [y - barRows + 1, message];
         }
-        return -1;
-      }, PADDLE_RIGHT, HEIGHT);
-      if (top < 0) break;  // the ending has come
-      if (Date.now() - away > 100) tops.push(top);
+        return [null, message];
+      }, PADDLE_RIGHT, HEIGHT, BAR_ROWS);
+      if (top === null) {
+        if (!ending) fail('with the focus away the paddle left the canvas');
+        break;
+      }
+      if (Date.now() - hidden > SETTLE_MS) settled.push(top);
+      if (Date.now() - hidden > 5000) break;
       await sleep(10);
     }
-    note(`with the focus away the paddle's top was at rows ${[...new Set(tops)].join(', ')}`);
-    if (tops.length === 0) fail('the game ended before the paddle could be seen with the focus away');
-    if (new Set(tops).size > 1) fail('the paddle kept moving with the focus away');
+    note(`with the focus away the paddle's top settled at rows ${[...new Set(settled)].join(', ') || '(the game ended first)'}`);
+    if (new Set(settled).size > 1) fail('the paddle kept moving with the focus away');
     await page.bringToFront();
     await page.keyboard.up('ArrowDown');
     const status = await exitStatus(page, 30000);
