@@ -16,11 +16,30 @@
     lines: [],  // the program's report lines, "bench: ..."
     phase: 'start',  // then 'games', 'keys' and 'end' as the program reports them
     cycles: { start: [], games: [], keys: [], end: [] },  // ms per cycle that drew
+    control: { start: [], games: [], keys: [], end: [] },  // ms of the control per cycle
     handled: 0,  // the page's event handlers run
     draws: 0,
     exitStatus: null,
   };
   window.paddleballBench = bench;
+  // Promises for the driving script, so that it waits without polling the
+  // page: the program reaching a phase (or ending), the next drawn cycle.
+  let waiting = [];
+  function settle() {
+    const still = [];
+    for (const wait of waiting) {
+      if (wait.done()) wait.resolve(); else still.push(wait);
+    }
+    waiting = still;
+  }
+  function when(done) {
+    return done() ? Promise.resolve() : new Promise((resolve) => waiting.push({ done, resolve }));
+  }
+  bench.reached = (phase) => when(() => bench.phase === phase || bench.exitStatus !== null);
+  bench.nextDraw = () => {
+    const draws = bench.draws;
+    return when(() => bench.draws > draws || bench.exitStatus !== null);
+  };
   Module.arguments = [query.get('games') || '5', query.get('keys') || '0'];
 
   let pending = 0;  // ms spent for the program since the last draw
@@ -44,12 +63,21 @@
     if (typeof page[name] !== 'function' || name.startsWith('console')) continue;
     page[name] = timed(page[name]);
   }
+  // Beside each cycle, a control: the same fixed work every time (a copy of
+  // 64 KiB), whose slow runs show what the machine, not the page, adds to
+  // a few cycles (another process running on the core, the collector).
+  const controlFrom = new Uint8Array(65536).fill(1);
+  const controlTo = new Uint8Array(65536);
   const draw = page.draw;
   page.draw = function (...args) {
     const result = draw.apply(this, args);
     bench.cycles[bench.phase].push(pending);
     bench.draws += 1;
     pending = 0;
+    const start = performance.now();
+    controlTo.set(controlFrom);
+    bench.control[bench.phase].push(performance.now() - start);
+    settle();
     return result;
   };
 
@@ -68,6 +96,7 @@
       if (line === 'bench: games') bench.phase = 'games';
       if (line === 'bench: keys') bench.phase = 'keys';
       if (line === 'bench: end') bench.phase = 'end';
+      settle();
     }
     return consoleWrite.call(this, text);
   };
@@ -90,10 +119,12 @@
   Module.onExit = (code) => {
     onExit(code);
     bench.exitStatus = code;
+    settle();
   };
   const onAbort = Module.onAbort;
   Module.onAbort = (what) => {
     onAbort(what);
     bench.exitStatus = 'aborted: ' + what;
+    settle();
   };
 })();

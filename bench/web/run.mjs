@@ -39,6 +39,15 @@ const requireFromTests = createRequire(new URL('../../tests/web/package.json', i
 const { default: puppeteer } = await import(
   pathToFileURL(requireFromTests.resolve('puppeteer-core')).href);
 
+// The promise, or an error once LIMIT_MS has passed.
+function withLimit(promise, what) {
+  let timer;
+  const limit = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${what}: nothing after ${LIMIT_MS} ms`)), LIMIT_MS);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // The static server with the isolation headers; resolves to its address.
 function serve(folder) {
   const server = spawn(process.execPath,
@@ -59,22 +68,32 @@ async function runPage(browser, address, backend) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.goto(`${address}index.html?QZGFX=${backend}&games=${games}&keys=${withKeys ? 1 : 0}`);
-  const phaseIs = (phase) => page.waitForFunction(
-    (wanted) => window.paddleballBench && (window.paddleballBench.phase === wanted ||
-      window.paddleballBench.exitStatus !== null), { timeout: LIMIT_MS, polling: 20 }, phase);
+  // The page's own promises, so that nothing polls the page while it plays.
+  const pageWait = (what, ...args) => withLimit(page.evaluate(
+    (call, callArgs) => window.paddleballBench[call](...callArgs), what, args), `${backend} ${what}`);
+  const phaseIs = (phase) => pageWait('reached', phase);
+  // The browser's own account of the page's main thread over the games:
+  // the time its tasks took (all its work: the program's calls with the
+  // proxying around them, the page's frames, the collector) and the part
+  // that ran script.
+  await phaseIs('games');
+  const before = await page.metrics();
+  await phaseIs(withKeys ? 'keys' : 'end');
+  const after = await page.metrics();
+  const use = {
+    taskMs: (after.TaskDuration - before.TaskDuration) * 1000,
+    scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000,
+    wallMs: (after.Timestamp - before.Timestamp) * 1000,
+  };
   if (withKeys) {
-    await phaseIs('keys');
     for (let i = 0; i < KEY_PRESSES; ++i) {
-      const draws = await page.evaluate(() => window.paddleballBench.draws);
       await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
       // The next key after the window thread's next drawn cycle.
-      await page.waitForFunction((before) => window.paddleballBench.draws > before ||
-        window.paddleballBench.exitStatus !== null, { timeout: LIMIT_MS, polling: 2 }, draws);
+      await pageWait('nextDraw');
     }
     await page.keyboard.down('Escape');
   }
-  await page.waitForFunction(() => window.paddleballBench && window.paddleballBench.exitStatus !== null,
-    { timeout: LIMIT_MS, polling: 50 });
+  await phaseIs('ended');  // no such phase: until the program has ended
   if (withKeys) await page.keyboard.up('Escape');
   const bench = await page.evaluate(() => window.paddleballBench);
   await page.close();
@@ -88,7 +107,8 @@ async function runPage(browser, address, backend) {
   if (bench.exitStatus !== 0) problems.push('exit status ' + bench.exitStatus);
   if (withKeys && !bench.lines.includes('bench: keys ended')) problems.push('Escape was not seen');
   if (problems.length) throw new Error(`${backend}: ${problems.join('; ')}`);
-  return { seconds, play: bench.cycles.games, keys: bench.cycles.keys, handled: bench.handled };
+  return { seconds, play: bench.cycles.games, keys: bench.cycles.keys,
+    control: [...bench.control.games, ...bench.control.keys], use };
 }
 
 function sorted(values) {
@@ -128,13 +148,15 @@ const { server, address } = await serve(resolve(site));
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
+  protocolTimeout: LIMIT_MS * 2,
   defaultViewport: { width: 1000, height: 900, deviceScaleFactor: 1 },
   args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--disable-gpu',
     '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
 const version = await browser.version();
-const results = Object.fromEntries(BACKENDS.map((b) => [b, { seconds: [], play: [], keys: [] }]));
+const results = Object.fromEntries(BACKENDS.map((b) => [b,
+  { seconds: [], play: [], keys: [], control: [], taskMs: 0, scriptMs: 0, wallMs: 0 }]));
 try {
   for (let round = 0; round < rounds; ++round) {
     for (const backend of BACKENDS) {
@@ -143,6 +165,10 @@ try {
       into.seconds.push(...run.seconds.slice(1));  // the first is the warm-up
       into.play.push(...run.play);
       into.keys.push(...run.keys);
+      into.control.push(...run.control);
+      into.taskMs += run.use.taskMs;
+      into.scriptMs += run.use.scriptMs;
+      into.wallMs += run.use.wallMs;
     }
   }
 } finally {
@@ -173,14 +199,27 @@ for (const backend of ['DirectX', 'GDI']) {
 }
 
 console.log('\nmain thread per window cycle   cycles   mean ms   p99 ms   max ms   goal < 1 ms (p99)');
+function cycleRow(what, cycles, goal) {
+  const p99 = percentile(cycles, 99);
+  console.log(`${what.padEnd(30)} ${String(cycles.length).padStart(6)} ` +
+    `${mean(cycles).toFixed(3).padStart(9)} ${p99.toFixed(3).padStart(8)} ` +
+    `${Math.max(...cycles).toFixed(3).padStart(8)}   ${goal ? verdict(p99 < 1) : ''}`);
+}
 for (const backend of ['DirectX', 'GDI']) {
-  for (const [what, cycles] of [['play', results[backend].play], ['keys', results[backend].keys]]) {
-    if (cycles.length === 0) continue;
-    const p99 = percentile(cycles, 99);
-    console.log(`${(backend + ', ' + (what === 'play' ? 'play, no key' : 'play, keys typed')).padEnd(30)} ` +
-      `${String(cycles.length).padStart(6)} ${mean(cycles).toFixed(3).padStart(9)} ` +
-      `${p99.toFixed(3).padStart(8)} ${Math.max(...cycles).toFixed(3).padStart(8)}   ${verdict(p99 < 1)}`);
-  }
+  const { play, keys, control } = results[backend];
+  if (play.length) cycleRow(`${backend}, play, no key`, play, true);
+  if (keys.length) cycleRow(`${backend}, play, keys typed`, keys, true);
+  if (control.length) cycleRow('  control: a 64 KiB copy', control, false);
+}
+
+// All of the main thread's tasks while the games ran, as the browser
+// counts them (wall time, so a task that waited for a core counts that too).
+console.log('\nmain thread tasks while the games ran   ms/s   of which script   per drawn cycle ms');
+for (const backend of BACKENDS) {
+  const { taskMs, scriptMs, wallMs, play } = results[backend];
+  const perCycle = play.length ? (taskMs / play.length).toFixed(3) : '';
+  console.log(`${backend.padEnd(38)} ${(taskMs / wallMs * 1000).toFixed(1).padStart(5)} ` +
+    `${(scriptMs / wallMs * 1000).toFixed(1).padStart(17)} ${perCycle.padStart(20)}`);
 }
 
 if (zipFile) {
