@@ -1,8 +1,12 @@
 // The page around the program: it loads the program once the browser can
 // run it, hands it the page's keys, focus, close control and full screen,
 // and draws, writes and sounds what the program asks for (window/web/page.cpp).
+// The program is paddleball.js beside the page, or the one its script tag
+// names in data-program (the benchmark's page loads its own program).
 'use strict';
 (function () {
+  const programFile = (document.currentScript && document.currentScript.dataset.program) ||
+    'paddleball.js';
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const titleText = document.getElementById('title');
@@ -236,7 +240,8 @@
   };
   window.focus();
   const program = document.createElement('script');
-  program.src = 'paddleball.js';
-  program.onerror = () => say('paddleball cannot start: paddleball.js is missing beside this page.');
+  program.src = programFile;
+  program.onerror = () => say('paddleball cannot start: ' + programFile +
+    ' is missing beside this page.');
   document.body.appendChild(program);
 })();
