@@ -35,12 +35,31 @@ now_ms() {
 prefix=$build/wine-prefix-installer
 export WINEPREFIX=$prefix
 work=$(mktemp -d "${TMPDIR:-/tmp}/paddleball-installer.XXXXXX")
+xvfb_pid=""
 finish() {
   wineserver -k 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
   rm -rf "$work"
 }
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
+
+# The installer and uninstaller run in an X server of the test's own, apart
+# from the one the unit tests beside it draw in.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
 
 # Wine's programs, the installer's and Wine's own (reg, start), run in the
 # test's prefix as tools/wine-run.sh runs them, which makes the prefix anew
