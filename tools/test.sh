@@ -20,10 +20,11 @@ esac
 # under Wine; the Debian package tools and the checkers of the package, its
 # metadata and its manual page; the formatter and the static checker; for the
 # Windows build (tools/windows.sh) MinGW-w64 with posix threads, GoogleTest's
-# sources to build with it, and Wine (64-bit only) to run its tests.
+# sources to build with it, Wine (64-bit only) to run its tests, NSIS for its
+# installer and Python to read the installer's shortcut.
 "$top/tools/install-packages.sh" xvfb xauth openbox xdotool wmctrl x11-utils imagemagick tmux \
   dpkg-dev desktop-file-utils lintian appstream man-db clang-format clang-tidy \
-  g++-mingw-w64-x86-64-posix googletest wine unzip
+  g++-mingw-w64-x86-64-posix googletest wine unzip nsis python3
 "$top/tools/setup.sh" -DPADDLEBALL_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j"$(nproc)")
 $quick && exit 0

@@ -8,8 +8,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
+# NSIS makes the installer, Python reads its shortcut in the installer's test.
 "$top/tools/install-packages.sh" cmake make g++-mingw-w64-x86-64-posix googletest wine xvfb \
-  openbox xdotool wmctrl x11-utils unzip tmux
+  openbox xdotool wmctrl x11-utils unzip tmux nsis python3
 # The runs of the real program under Wine look at it with the Linux build's
 # X tools (tools/setup.sh builds them).
 host_tools=""

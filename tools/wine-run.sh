@@ -3,6 +3,8 @@
 # was built in (<build>/wine-prefix, made on first use), with Wine's own
 # messages off (WINEDEBUG=-all unless set). The Windows build's emulator:
 # CTest runs the Windows test programs through it.
+# With PADDLEBALL_WINE_PREFIX set, PROGRAM may also be one of Wine's own
+# programs by name, such as reg or start.
 # Usage: tools/wine-run.sh PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
 program=$1

@@ -315,6 +315,19 @@ scenario_ending() {
   check_long_ending
 }
 
+# A game without any key that must find its pictures by itself (started
+# through a shortcut, away from the pictures' copy): the paddle shows at its
+# start place, then the exact ending for about 5 s.
+scenario_paddle_ending() {
+  start_x 1280x1024
+  start_game
+  find_window || return
+  watch_ending
+  wait_paddle_drawn
+  check_window "$window" 1280 1024
+  check_long_ending
+}
+
 # QZGFX=null: no window at all, the full final wait, nothing written.
 scenario_null_backend() {
   start_x 1280x1024
@@ -652,9 +665,9 @@ scenario_display_lost() {
 }
 
 case $scenario in
-  window_frame | ending | null_backend | cursor_up | close_request | alt_enter_directx_window | \
-    alt_enter_directx_full_screen | alt_enter_gdi | no_display | focus_lost | held_before_start | \
-    display_lost)
+  window_frame | ending | paddle_ending | null_backend | cursor_up | close_request | \
+    alt_enter_directx_window | alt_enter_directx_full_screen | alt_enter_gdi | no_display | \
+    focus_lost | held_before_start | display_lost)
     "scenario_$scenario"
     ;;
   *)
