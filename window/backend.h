@@ -83,6 +83,12 @@ class WindowBackend {
   // The window system asks for the window to be drawn again.
   virtual void repaint(display::ScreenRecord& screen) = 0;
 
+  // True where the window's picture stays on show after close (a page's
+  // canvas): the window thread then takes and sends the visible page once
+  // more at the close, so that what stays is the page as the program left
+  // it, not as the last cycle found it.
+  virtual bool keeps_picture_after_close() const { return false; }
+
   // Asks the window system which keys are held, where that means waiting for
   // it; called without the display lock, just before a cycle that samples.
   virtual void fetch_keys() {}

@@ -92,6 +92,13 @@ class WindowLink final : public display::DisplayLink {
       if (showing()) backend_->send();
       std::this_thread::sleep_for(CYCLE_PAUSE);
     }
+    if (backend_->keeps_picture_after_close() && showing()) {
+      {
+        std::lock_guard lock(mutex_);
+        take_picture();
+      }
+      backend_->send();
+    }
     backend_->close();
     finish(screen_saver_was_on);
   }
@@ -106,16 +113,22 @@ class WindowLink final : public display::DisplayLink {
 
   void cycle() {
     if (showing()) {
-      if (colours_changed_ && backend_->shows_indices()) {
-        backend_->load_colours(colours_);
-        colours_changed_ = false;
-      }
-      if (forget_sent_) sent_.forget_all();
-      forget_sent_ = false;
-      take_changed_rows(*backend_, sent_, screen_);
+      take_picture();
       if (state_.active) backend_->sample_keys(screen_.key_state);
     }
     system_->take_events();
+  }
+
+  // The back-end takes the changed rows of the visible page, in the colours
+  // in force, into its picture.
+  void take_picture() {
+    if (colours_changed_ && backend_->shows_indices()) {
+      backend_->load_colours(colours_);
+      colours_changed_ = false;
+    }
+    if (forget_sent_) sent_.forget_all();
+    forget_sent_ = false;
+    take_changed_rows(*backend_, sent_, screen_);
   }
 
   // Each event the window system hands over, during take_events (with the

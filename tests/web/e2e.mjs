@@ -28,6 +28,10 @@ const PADDLE_RIGHT = 202;  // the paddle bar's right column
 const PADDLE_START_TOP = 300;
 const PADDLE_HEIGHT = 196;
 const WHITE = 0xffffff;
+// With both cursor keys held a picture may show the paddle between a frame's
+// two key steps, one row up.
+const STEP_ROWS = 2;
+const near = (top, expected) => top !== undefined && Math.abs(top - expected) <= STEP_ROWS;
 
 let failures = 0;
 function fail(text) {
@@ -215,6 +219,9 @@ async function checkShortEnding(page, ending) {
     note(`the program ended ${status.at - seen} ms after the ending showed`);
     if (status.at - seen > 1000) fail('the ending was not cut short');
   }
+  // The program ends a few milliseconds after its last drawing: the canvas
+  // keeps that, not the picture of a cycle before.
+  if (!samePicture(await canvasPicture(page), ending)) fail('the canvas did not keep the ending');
 }
 
 function checkQuiet(messages) {
@@ -284,7 +291,7 @@ const scenarios = {
       await page.keyboard.up(letGo);
       const to = await waitFor(async () => {
         const now = await paddleTop(page);
-        return now !== undefined && (now - from) * direction > 0 ? now : undefined;
+        return now !== undefined && (now - from) * direction > STEP_ROWS ? now : undefined;
       }, 10000, 5);
       await page.keyboard.down(letGo);
       if (to === undefined) return fail(`holding ${name} did not move the paddle`);
@@ -452,7 +459,7 @@ const scenarios = {
     }
     if (blurred > 0) fail(`${blurred} canvas pixels are not sharp 2x2 squares in full screen`);
     const top = paddleTopIn((y) => shot.pixels[(2 * y) * shot.width + 2 * PADDLE_RIGHT], HEIGHT);
-    if (top !== PADDLE_START_TOP) fail(`in full screen the paddle's top is at row ${top}`);
+    if (!near(top, PADDLE_START_TOP)) fail(`in full screen the paddle's top is at row ${top}`);
     if (shots.length < 2) fail('the picture did not change in full screen: the game is not shown');
     await altEnter();
     if (await waitFor(async () => ((await fullScreen()) === '' ? true : undefined), 5000) === undefined) {
@@ -461,7 +468,7 @@ const scenarios = {
     const box = await (await page.$('#screen')).boundingBox();
     if (box.width !== WIDTH || box.height !== HEIGHT) fail(`back in the window the canvas is ${box.width}x${box.height}`);
     const back = await paddleTop(page);
-    if (back !== PADDLE_START_TOP) fail(`back in the window the paddle's top is at row ${back}`);
+    if (!near(back, PADDLE_START_TOP)) fail(`back in the window the paddle's top is at row ${back}`);
     await releaseBoth(page);
     // Keys held since the page loaded count as held, not as pressed in the
     // window, and Alt+Enter queues no key: a key press cuts the ending short.
@@ -484,7 +491,8 @@ const scenarios = {
     const changed = await waitFor(async () => (samePicture(await canvasPicture(page), before) ? undefined : true), 5000, 100);
     if (changed === undefined) fail('the canvas stopped showing the game after Alt+Enter');
     if (await page.evaluate(() => document.fullscreenElement !== null)) fail('"GDI" went to full screen');
-    if ((await paddleTop(page)) !== PADDLE_START_TOP) fail('the paddle is not where it was');
+    const top = await paddleTop(page);
+    if (!near(top, PADDLE_START_TOP)) fail(`the paddle is not where it was: its top is at row ${top}`);
     await releaseBoth(page);
     await page.keyboard.press('KeyX');
     await checkShortEnding(page, ending);

@@ -42,6 +42,10 @@ struct BackendLog {
   bool shows_indices = true;
   bool full_screen_opens = true;  // whether an open in full screen succeeds
   bool opens_at_all = true;
+  bool keeps_picture = false;  // the picture stays on show after close
+  int sends = 0;
+  bool sent_since_take = false;
+  int marks_at_close = -1;  // redraw marks left on the screen when the window closed
 };
 
 // The window system's events waiting for the window thread, in order.
@@ -63,6 +67,10 @@ class RecordingBackend final : public window::WindowBackend {
     std::lock_guard lock(log_.mutex);
     ++log_.closes;
     full_screen_ = false;
+    if (screen_ != nullptr) {
+      log_.marks_at_close = static_cast<int>(
+          std::count(screen_->redraw_marks.begin(), screen_->redraw_marks.end(), 1));
+    }
   }
   std::uint32_t window_id() const override { return 0; }
   bool full_screen() const override { return full_screen_; }
@@ -73,14 +81,20 @@ class RecordingBackend final : public window::WindowBackend {
   }
   void take(const display::ScreenRecord& screen) override {
     std::lock_guard lock(log_.mutex);
+    screen_ = &screen;
     ++log_.takes;
+    log_.sent_since_take = false;
     log_.marks_at_last_take =
         static_cast<int>(std::count(screen.redraw_marks.begin(), screen.redraw_marks.end(), 1));
     if (log_.marks_at_last_take == screen.height) ++log_.whole_page_takes;
     pending_.insert(pending_.end(), log_.to_push.begin(), log_.to_push.end());
     log_.to_push.clear();
   }
-  void send() override {}
+  void send() override {
+    std::lock_guard lock(log_.mutex);
+    ++log_.sends;
+    log_.sent_since_take = true;
+  }
   void repaint(display::ScreenRecord&) override {
     std::lock_guard lock(log_.mutex);
     ++log_.repaints;
@@ -90,11 +104,13 @@ class RecordingBackend final : public window::WindowBackend {
     ++log_.samples;
     key_state[72] = 1;  // cursor up is held
   }
+  bool keeps_picture_after_close() const override { return log_.keeps_picture; }
 
  private:
   BackendLog& log_;
   PendingEvents& pending_;
   bool full_screen_ = false;
+  const display::ScreenRecord* screen_ = nullptr;
 };
 
 // A window system of the test's own: it starts and stops as told, keeps the
@@ -355,6 +371,28 @@ TEST_F(WindowCycleTest, DestroyingTheLinkClosesTheWindowOnce) {
   link.reset();
   std::lock_guard lock(log.mutex);
   EXPECT_EQ(log.closes, 1);
+}
+
+// The program changes the page and closes the screen at once, between two
+// cycles: a window whose picture stays on show after it closes is sent the
+// page as it is at the close.
+TEST_F(WindowCycleTest, APictureThatStaysAfterTheCloseShowsThePageAsLeft) {
+  Watchdog watchdog("last picture");
+  log.keeps_picture = true;
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(eventually(*link, [&] { return no_marks(bare.screen); }));
+  for (int round = 0; round < 20; ++round) {
+    link->lock();
+    display::mark_all_rows(bare.screen);
+    link->unlock();
+    link.reset();
+    {
+      std::lock_guard lock(log.mutex);
+      EXPECT_EQ(log.marks_at_close, 0) << "round " << round;
+      EXPECT_TRUE(log.sent_since_take) << "round " << round;
+    }
+    ASSERT_TRUE(start());
+  }
 }
 
 // The window system started before the window opens and stopped after it

@@ -28,6 +28,8 @@ class DirectXBackend final : public WindowBackend {
   void take(const display::ScreenRecord& screen) override;
   void send() override;
   void repaint(display::ScreenRecord& screen) override;
+  // The canvas keeps the last picture when the program has ended.
+  bool keeps_picture_after_close() const override { return true; }
   void sample_keys(std::array<std::uint8_t, 128>& key_state) override;
 
  private:
