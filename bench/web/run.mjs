@@ -54,7 +54,12 @@ function serve(folder) {
     [new URL('../../tools/serve_site.mjs', import.meta.url).pathname, folder, '0'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((done, fail) => {
-    server.stdout.once('data', (data) => done({ server, address: String(data).trim() }));
+    let printed = '';
+    server.stdout.on('data', (data) => {
+      printed += data;
+      const address = printed.match(/http:\/\/\S+/);
+      if (address) done({ server, address: address[0] });
+    });
     server.once('exit', (code) => fail(new Error('the server ended with ' + code)));
   });
 }
@@ -162,7 +167,7 @@ try {
     for (const backend of BACKENDS) {
       const run = await runPage(browser, address, backend);
       const into = results[backend];
-      into.seconds.push(...run.seconds.slice(1));  // the first is the warm-up
+      into.seconds.push(...run.seconds);  // the warm-up game is not among them
       into.play.push(...run.play);
       into.keys.push(...run.keys);
       into.control.push(...run.control);
