@@ -111,7 +111,16 @@
       const start = first * width * 4;
       const end = start + rows * width * 4;
       picture.data.set(heap.subarray(address + start, address + end), start);
-      context.putImageData(picture, 0, 0, 0, first, width, rows);
+      // The rows go on the canvas once per frame of the browser's, however
+      // many cycles came before it; at once where the page shows no frames.
+      pendingFirst = Math.min(pendingFirst, first);
+      pendingEnd = Math.max(pendingEnd, first + rows);
+      if (document.hidden) {
+        putPending();
+      } else if (!frameAsked) {
+        frameAsked = true;
+        requestAnimationFrame(putPending);
+      }
     },
     keepAwake(awake) {
       wantAwake = awake;
@@ -147,6 +156,18 @@
       }
     },
   };
+
+  // The band of rows drawn into the picture and not yet on the canvas.
+  let pendingFirst = Infinity;
+  let pendingEnd = 0;
+  let frameAsked = false;
+  function putPending() {
+    frameAsked = false;
+    if (pendingEnd <= pendingFirst) return;
+    context.putImageData(picture, 0, 0, 0, pendingFirst, picture.width, pendingEnd - pendingFirst);
+    pendingFirst = Infinity;
+    pendingEnd = 0;
+  }
 
   function modifiers(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -209,6 +230,7 @@
   againButton.addEventListener('click', () => location.reload());
 
   function end(text) {
+    putPending();  // the last picture stays
     ended = true;
     windowOpen = false;
     closeButton.disabled = true;
